@@ -2,7 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/TarvolinApp.h"
-#include "geometry/ShowTransformsDlg.h"
+#include "geometry/qt/ShowTransformsDlg.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
 #include "platform/SplitPath.h"
@@ -11,9 +11,9 @@
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ResourceImages.h"
 #include "res/Resource.h"
-#include "support/BatchProgressWnd.h"
-#include "support/FolderDialog.h"
 #include "support/RunLog.h"
+#include "support/qt/BatchProgressWnd.h"
+#include "support/qt/FolderDialog.h"
 #include "transformfile/TransformTable.h"
 
 #include <QCloseEvent>

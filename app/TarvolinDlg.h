@@ -9,8 +9,8 @@
 #pragma once
 
 #include "app/BackdropDialog.h"
-#include "app/TarvolinCore.h"
 #include "app/TypedTextLimit.h"
+#include "batch/TarvolinCore.h"
 #include "platform/WinTypes.h"
 
 #include <QBrush>

@@ -84,7 +84,7 @@ ExitStatus CBatchCommand::Run() {
 }
 
 ExitStatus CBatchCommand::ListTransforms() {
-    for (const std::string& line : FormatTransformListing()) {
+    for (const std::string& line : FormatTransformListing(TransformTable())) {
         PrintLine(line);
     }
     std::fflush(stdout);
@@ -101,8 +101,8 @@ ExitStatus CBatchCommand::PrintPlan() {
     for (const std::string& source : m_arrSourceFiles) {
         try {
             CModelRewriter rewriter(source, m_strDestDir);
-            for (int k = 0; k < g_nTransforms; ++k) {
-                if (rewriter.PlanOutput(g_pTransforms[static_cast<std::size_t>(k)])) {
+            for (const CTransformGroup& group : TransformTable()) {
+                if (rewriter.PlanOutput(group)) {
                     PrintLine(source + " -> " + rewriter.GetOutputPath());
                 }
             }

@@ -3,7 +3,7 @@
 // check and the run (or the --dry-run plan), then the failed files and the summary.
 #pragma once
 
-#include "app/TarvolinCore.h"
+#include "batch/TarvolinCore.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"

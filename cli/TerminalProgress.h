@@ -2,7 +2,7 @@
 // last line of standard error, or nothing at all on a pipe or with --quiet. Ctrl-C is its Cancel.
 #pragma once
 
-#include "app/BatchProgress.h"
+#include "batch/BatchProgress.h"
 
 class CConsole;
 

@@ -15,7 +15,7 @@ fi
 
 build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVOLIN_BUILD_FUZZ=ON -DTARVOLIN_BUILD_GUI=OFF -DTARVOLIN_BUILD_TESTS=OFF > /dev/null
+    -DTARVOLIN_BUILD_FUZZ=ON -DTARVOLIN_WERROR=ON -DTARVOLIN_BUILD_GUI=OFF -DTARVOLIN_BUILD_TESTS=OFF > /dev/null
 cmake --build "$build" -j2 --target "${fuzzers[@]}"
 
 # Seeds: the fuzzer's own, then the example set and the golden-file cases for the file readers.

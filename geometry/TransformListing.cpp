@@ -1,7 +1,6 @@
 #include "geometry/TransformListing.h"
 
 #include "platform/NumberText.h"
-#include "transformfile/TransformTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,10 +51,10 @@ std::vector<std::string> FormatTransformLines(int n, const CTransformGroup& g) {
     return lines;
 }
 
-std::vector<std::string> FormatTransformListing() {
+std::vector<std::string> FormatTransformListing(std::span<const CTransformGroup> table) {
     std::vector<std::string> lines;
-    for (int n = 0; n < g_nTransforms; ++n) {
-        for (auto& line : FormatTransformLines(n, g_pTransforms[n])) {
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        for (auto& line : FormatTransformLines(static_cast<int>(n), table[n])) {
             lines.push_back(std::move(line));
         }
     }

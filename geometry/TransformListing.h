@@ -5,12 +5,13 @@
 
 #include "geometry/TransformGroup.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
 // The lines of group n, in a, b, c order.
 std::vector<std::string> FormatTransformLines(int n, const CTransformGroup& group);
 
-// The lines of the whole table, sorted by byte value as the sorted list box shows them (the
-// right-aligned group number keeps the groups in numeric order).
-std::vector<std::string> FormatTransformListing();
+// The lines of a whole table (group n is table[n]), sorted by byte value as the sorted list box shows
+// them (the right-aligned group number keeps the groups in numeric order).
+std::vector<std::string> FormatTransformListing(std::span<const CTransformGroup> table);

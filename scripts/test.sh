@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 
 cmake --preset default
 cmake --build --preset default
@@ -14,6 +15,10 @@ ctest --preset default
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+# A packager's plain build: no preset, no warnings as errors.
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release
+cmake --build build/plain -j2
 
 # The core and the command line must build where no Qt is found at all.
 cmake --preset core

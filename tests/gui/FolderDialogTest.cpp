@@ -1,4 +1,4 @@
-#include "support/FolderDialog.h"
+#include "support/qt/FolderDialog.h"
 
 #include "gui/FakeFileDialogs.h"
 #include "gui/GuiTest.h"

@@ -8,7 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModulePath.h"
 #include "platform/qt/WidgetGrab.h"
-#include "support/BatchProgressWnd.h"
+#include "support/qt/BatchProgressWnd.h"
 
 #include <QApplication>
 #include <QLabel>

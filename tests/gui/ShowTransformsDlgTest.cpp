@@ -1,4 +1,4 @@
-#include "geometry/ShowTransformsDlg.h"
+#include "geometry/qt/ShowTransformsDlg.h"
 
 #include "gui/GuiTest.h"
 #include "platform/qt/DialogUnits.h"

@@ -4,7 +4,7 @@
 #include "gui/GuiTest.h"
 #include "gui/MainWindowScene.h"
 #include "platform/qt/AppProfile.h"
-#include "support/BatchProgressWnd.h"
+#include "support/qt/BatchProgressWnd.h"
 
 #include <QFile>
 #include <QTest>

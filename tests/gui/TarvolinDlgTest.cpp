@@ -4,7 +4,7 @@
 #include "app/TarvolinDlg.h"
 
 #include "app/AboutDlg.h"
-#include "geometry/ShowTransformsDlg.h"
+#include "geometry/qt/ShowTransformsDlg.h"
 #include "gui/GuiTest.h"
 #include "gui/MainWindowScene.h"
 #include "platform/qt/DialogUnits.h"

@@ -3,7 +3,7 @@
 // the one point between two groups of a file where something outside could change the source.
 #pragma once
 
-#include "app/TarvolinCore.h"
+#include "batch/TarvolinCore.h"
 #include "platform/MessageBox.h"
 
 #include <functional>

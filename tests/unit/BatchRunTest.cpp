@@ -1,6 +1,6 @@
 // The batch run driven through a recording window: every window-bound step, message box and progress
 // call lands in one event list, so the order of what the user would see is checked as a whole.
-#include "app/TarvolinCore.h"
+#include "batch/TarvolinCore.h"
 #include "platform/MessageBox.h"
 #include "support/ModelTestSupport.h"
 #include "support/RunLog.h"

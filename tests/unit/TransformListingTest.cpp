@@ -40,13 +40,13 @@ TEST(TransformListing, TwelveGroupsAreListedInNumericOrder) {
     for (int i = 0; i < 12; ++i) {
         g_pTransforms[i] = MakeDefaultGroup("g" + std::to_string(i));
     }
-    const auto lines = FormatTransformListing();
+    const auto lines = FormatTransformListing(TransformTable());
     ASSERT_EQ(lines.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(lines[i].substr(0, 5), (i < 10 ? "   " : "  ") + std::to_string(i) + "a") << i;
     }
     FreeTransformTable();
-    EXPECT_TRUE(FormatTransformListing().empty());
+    EXPECT_TRUE(FormatTransformListing(TransformTable()).empty());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // records to the containment of a failed file, is written once here.
 #pragma once
 
-#include "app/BatchProgress.h"
+#include "batch/BatchProgress.h"
 #include "platform/WinTypes.h"
 #include "transformfile/TransformFileLoader.h"
 

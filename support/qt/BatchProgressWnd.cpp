@@ -1,4 +1,4 @@
-#include "support/BatchProgressWnd.h"
+#include "support/qt/BatchProgressWnd.h"
 
 #include "platform/qt/AppProfile.h"
 #include "platform/qt/MainWnd.h"

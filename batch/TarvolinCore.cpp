@@ -1,4 +1,4 @@
-#include "app/TarvolinCore.h"
+#include "batch/TarvolinCore.h"
 
 #include "model/ModelRewriter.h"
 #include "platform/MessageBox.h"
@@ -60,8 +60,7 @@ void CTarvolinCore::ReportFinished() {
 
 void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath) {
     CModelRewriter rewriter(sourcePath, m_strDestDir);
-    for (int k = 0; k < g_nTransforms; ++k) {
-        const CTransformGroup& group = g_pTransforms[static_cast<std::size_t>(k)];
+    for (const CTransformGroup& group : TransformTable()) {
         if (!rewriter.OpenOutput(group)) {
             continue;
         }

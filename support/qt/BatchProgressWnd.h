@@ -7,7 +7,7 @@
 // disabled from BeginModal until DestroyWindow or its deletion.
 #pragma once
 
-#include "app/BatchProgress.h"
+#include "batch/BatchProgress.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,8 +1,9 @@
-#include "geometry/ShowTransformsDlg.h"
+#include "geometry/qt/ShowTransformsDlg.h"
 
 #include "geometry/TransformListing.h"
 #include "platform/WinTypes.h"
 #include "platform/qt/DialogUnits.h"
+#include "transformfile/TransformTable.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ CShowTransformsDlg::CShowTransformsDlg(QWidget* parent)
 bool CShowTransformsDlg::OnInitDialog() {
     m_lstTransforms.clear();
     // The lines come sorted, as the sorted list box shows them.
-    for (const std::string& line : FormatTransformListing()) {
+    for (const std::string& line : FormatTransformListing(TransformTable())) {
         m_lstTransforms.addItem(QString::fromStdString(line));
     }
     m_btnClose.setFocus();

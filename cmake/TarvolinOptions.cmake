@@ -1,0 +1,17 @@
+# Compiler settings every Tarvolin target takes, set per target so that a consumer of the sources (a
+# packager's plain build, the fuzzers' clang build) gets warnings, never errors, unless it asks.
+#
+#   tarvolin_target_options(TARGET)   warnings on; errors with -DTARVOLIN_WERROR=ON
+#   tarvolin_qt_target(TARGET)        moc and rcc for a target that uses Qt (only those run them)
+
+function(tarvolin_target_options target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    if(TARVOLIN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+function(tarvolin_qt_target target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    tarvolin_target_options(${target})
+endfunction()
