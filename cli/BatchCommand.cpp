@@ -3,35 +3,18 @@
 #include "cli/Interrupt.h"
 #include "cli/SourceList.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TransformFileArgument.h"
 #include "geometry/TransformListing.h"
 #include "model/ModelRewriter.h"
 #include "platform/MessageBox.h"
-#include "platform/StdioFile.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
-#include "transformfile/Profile.h"
 #include "transformfile/TransformTable.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
-
-std::string TransformFilePath(const std::string& given) {
-    if (given.empty()) {
-        return GetDefaultProfilePath();
-    }
-    // Relative to the current folder, not to the executable as a path inside the file would be.
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(given, error);
-    return error ? given : absolute.string();
-}
-
-bool CanRead(const std::string& path) {
-    CStdioFile file;
-    return file.Open(path, CFile::modeRead | CFile::typeText) != 0;
-}
 
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -58,7 +41,7 @@ std::unique_ptr<IBatchProgress> CBatchCommand::CreateProgressWindow(const std::s
 
 ExitStatus CBatchCommand::Run() {
     const std::string transformFile = TransformFilePath(m_commandLine.m_strTransformFile);
-    if (!CanRead(transformFile)) {
+    if (!CanReadTransformFile(transformFile)) {
         m_console.Message("cannot read the transformation file " + transformFile);
         return ExitStatus::Usage;
     }

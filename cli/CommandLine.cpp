@@ -4,13 +4,18 @@
 
 namespace {
 
-enum LongOnly { kList = 1000, kHelp, kVersion };
+enum LongOnly { kList = 1000, kCheck, kHelp, kVersion };
 
 const option kOptions[] = {
-    {"transforms", required_argument, nullptr, 't'}, {"dest", required_argument, nullptr, 'd'},
-    {"dry-run", no_argument, nullptr, 'n'},          {"quiet", no_argument, nullptr, 'q'},
-    {"list", no_argument, nullptr, kList},           {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    {"transforms", required_argument, nullptr, 't'},
+    {"dest", required_argument, nullptr, 'd'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"list", no_argument, nullptr, kList},
+    {"check", no_argument, nullptr, kCheck},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 std::string OptionName(int code, char** argv) {
@@ -49,6 +54,9 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
         case kList:
             commandLine.m_bList = true;
             break;
+        case kCheck:
+            commandLine.m_bCheck = true;
+            break;
         case kHelp:
             commandLine.m_bHelp = true;
             break;
@@ -64,7 +72,13 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     for (int i = optind; i < argc; ++i) {
         commandLine.m_arrSources.emplace_back(argv[i]);
     }
-    if (commandLine.m_bHelp || commandLine.m_bVersion || commandLine.m_bList) {
+    if (commandLine.m_bHelp || commandLine.m_bVersion) {
+        return commandLine;
+    }
+    if (commandLine.m_bCheck && (commandLine.m_bList || commandLine.m_bDryRun)) {
+        throw CUsageError("--check cannot be combined with --list or --dry-run (see --help)");
+    }
+    if (commandLine.m_bList || commandLine.m_bCheck) {
         return commandLine;
     }
     if (commandLine.m_arrSources.empty()) {
@@ -73,20 +87,27 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     return commandLine;
 }
 
-std::string UsageText() {
+std::string UsageText(const std::string& defaultFile) {
     return "Usage: tarvolin-batch [-t FILE] [-d DIR] [-n] [-q] [--list] [--] SOURCE...\n"
+           "       tarvolin-batch --check [-t FILE] [-d DIR] [--] [SOURCE...]\n"
            "Rewrites model files as the transform groups of a transformation file direct.\n"
            "\n"
-           "  -t, --transforms FILE  the transformation file (default: Tarvolin.ini beside this program)\n"
+           "  -t, --transforms FILE  the transformation file (default: below)\n"
            "  -d, --dest DIR         the destination folder (default: DestDir of the transformation file)\n"
            "  -n, --dry-run          print SOURCE -> OUTPUT per source file and matching group; write "
            "nothing\n"
            "  -q, --quiet            no progress bar\n"
            "      --list             print the transform listing and exit\n"
+           "      --check            print what will not work as meant, one FILE:LINE: finding a line;\n"
+           "                         with SOURCEs also what each group selects and writes; write nothing\n"
            "      --help             print this help and exit\n"
            "      --version          print the version and exit\n"
            "\n"
+           "Default transformation file: " +
+           defaultFile +
+           "\n"
            "A SOURCE that is a folder stands for its *.mdl files, sorted by name.\n"
            "Exit status: 0 all done, 1 a source file failed or a group was rejected,\n"
-           "2 nothing done (usage, transformation file, sources or destination), 130 cancelled.\n";
+           "2 nothing done (usage, transformation file, sources or destination), 130 cancelled;\n"
+           "with --check: 0 nothing found, 1 findings, 2 usage or an unreadable transformation file.\n";
 }

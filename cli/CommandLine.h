@@ -1,4 +1,4 @@
-// tarvolin-batch's command line: [-t FILE] [-d DIR] [-n] [-q] [--list] [--] SOURCE...
+// tarvolin-batch's command line: [-t FILE] [-d DIR] [-n] [-q] [--list] [--check] [--] SOURCE...
 // Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
 #pragma once
 
@@ -13,6 +13,8 @@ struct CCommandLine {
     bool m_bDryRun = false;
     bool m_bQuiet = false;
     bool m_bList = false;
+    // Look the job over instead of running it; SOURCE operands are optional then.
+    bool m_bCheck = false;
     bool m_bHelp = false;
     bool m_bVersion = false;
     std::vector<std::string> m_arrSources;
@@ -25,5 +27,5 @@ public:
 
 CCommandLine ParseCommandLine(int argc, char** argv);
 
-// The --help text, LF-ended lines.
-std::string UsageText();
+// The --help text, LF-ended lines; defaultFile is the transformation file used without -t.
+std::string UsageText(const std::string& defaultFile);

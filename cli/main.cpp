@@ -1,5 +1,6 @@
 // tarvolin-batch: the batch run of the window program's "&Go!", for scripts and builds.
 #include "cli/BatchCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Interrupt.h"
 #include "transformfile/Profile.h"
@@ -18,12 +19,15 @@ int main(int argc, char** argv) {
         return static_cast<int>(ExitStatus::Usage);
     }
     if (commandLine.m_bHelp) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(UsageText(GetDefaultProfilePath()).c_str(), stdout);
         return static_cast<int>(ExitStatus::Success);
     }
     if (commandLine.m_bVersion) {
         std::printf("tarvolin-batch %s\n", TARVOLIN_VERSION);
         return static_cast<int>(ExitStatus::Success);
+    }
+    if (commandLine.m_bCheck) {
+        return static_cast<int>(RunCheck(commandLine));
     }
     CBatchCommand command(commandLine);
     return static_cast<int>(command.Run());

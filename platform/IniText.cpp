@@ -1,63 +1,31 @@
 #include "platform/IniText.h"
 
+#include "platform/IniLines.h"
 #include "platform/TextUtil.h"
 
 #include <utility>
-
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    text = TrimLeftBlanks(text);
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-} // namespace
 
 CIniText::CIniText(std::string bytes) : m_strBytes(std::move(bytes)) {
     const std::string_view text = m_strBytes;
     // The section key lines go to; null inside a section whose name came before (it is never read).
     Section* current = nullptr;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t newline = text.find('\n', pos);
-        const bool hasEnd = newline != std::string_view::npos;
-        std::size_t end = hasEnd ? newline : text.size();
-        const std::size_t next = hasEnd ? newline + 1 : text.size();
-        if (hasEnd && end > pos && text[end - 1] == '\r') {
-            --end;
-        }
-        const std::string_view line = text.substr(pos, end - pos);
-        const std::string_view trimmed = TrimLeftBlanks(line);
-        if (!trimmed.empty() && trimmed.front() == '[') {
-            const std::string_view name = TrimBlanks(trimmed.substr(1, trimmed.find(']', 1) - 1));
-            const auto [it, added] = m_sections.try_emplace(ToLower(name));
+    ForEachIniLine(text, [&](const IniLine& line) {
+        if (line.kind == IniLine::Kind::Section) {
+            const auto [it, added] = m_sections.try_emplace(ToLower(line.name));
             current = added ? &it->second : nullptr;
             if (current != nullptr) {
-                current->insertAt = next;
-                current->insertNeedsBreak = !hasEnd;
+                current->insertAt = line.next;
+                current->insertNeedsBreak = !line.hasLineEnd;
             }
-        } else if (const std::size_t equals = line.find('=');
-                   current != nullptr && equals != std::string_view::npos) {
-            current->insertAt = next;
-            current->insertNeedsBreak = !hasEnd;
-            const std::string_view value = Unquote(TrimBlanks(line.substr(equals + 1)));
-            current->keys.try_emplace(
-                ToLower(TrimBlanks(line.substr(0, equals))),
-                KeyLine{pos, end, static_cast<std::size_t>(value.data() - text.data()), value.size()});
+        } else if (line.kind == IniLine::Kind::Key && current != nullptr) {
+            current->insertAt = line.next;
+            current->insertNeedsBreak = !line.hasLineEnd;
+            current->keys.try_emplace(ToLower(line.name),
+                                      KeyLine{line.begin, line.end,
+                                              static_cast<std::size_t>(line.value.data() - text.data()),
+                                              line.value.size()});
         }
-        pos = next;
-    }
+    });
 }
 
 const CIniText::Section* CIniText::FindSection(std::string_view section) const {

@@ -2,51 +2,18 @@
 
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
-#include "platform/NumberText.h"
 #include "platform/PrivateProfile.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
 #include "transformfile/Profile.h"
+#include "transformfile/TransformFileKeys.h"
 #include "transformfile/TransformTable.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
 namespace {
-
-constexpr std::string_view kGlobalSection = "Global";
-constexpr std::string_view kSourceDirKey = "SourceDir";
-constexpr std::string_view kDestDirKey = "DestDir";
-constexpr std::string_view kTransformCountKey = "nTransforms";
-constexpr std::string_view kLogFileNameKey = "LogFileName";
-constexpr std::string_view kLogLevelKey = "LogLevel";
-
-using Setter = bool (CTransformGroup::*)(double, double, double);
-
-struct NumberKey {
-    std::string_view key;
-    std::string_view defaultValue;
-    int count;
-    Setter setter;
-};
-
-// In the order they are read; a rejection stops at the first bad one, so the order is visible.
-constexpr NumberKey kNumberKeys[] = {
-    {"scale", "( 1.0 , 1.0 , 1.0 )", 3, &CTransformGroup::SetScale},
-    {"rotate", "( 0.0 , 0.0 , 0.0 )", 3, &CTransformGroup::SetRotate},
-    {"translate", "( 0.0 , 0.0 , 0.0 )", 3, &CTransformGroup::SetTranslate},
-    {"minimum", "( -999.0 , -999.0 , -999.0 )", 3, &CTransformGroup::SetMinimum},
-    {"maximum", "( 999.0 , 999.0 , 999.0 )", 3, &CTransformGroup::SetMaximum},
-    {"tscale", "( 1.0 , 1.0 )", 2, &CTransformGroup::SetTScale},
-    {"trotate", "( 0.0 )", 1, &CTransformGroup::SetTRotate},
-    {"ttranslate", "( 0.0 , 0.0 )", 2, &CTransformGroup::SetTTranslate},
-    {"tminimum", "( -999.0 , -999.0 )", 2, &CTransformGroup::SetTMinimum},
-    {"tmaximum", "( 999.0 , 999.0 )", 2, &CTransformGroup::SetTMaximum},
-};
-constexpr NumberKey kPositionKey = {"position", "( -999.0 , -999.0 , -999.0 )", 3,
-                                    &CTransformGroup::SetPosition};
-
-constexpr std::string_view kPatterns[] = {"", "( %lf )", "( %lf , %lf )", "( %lf , %lf , %lf )"};
 
 void RejectGroup(CTransformGroup& group, const std::string& section, const std::string& value) {
     std::string text;
@@ -59,23 +26,12 @@ void RejectGroup(CTransformGroup& group, const std::string& section, const std::
 bool ReadNumberKey(CProfile& profile, CTransformGroup& group, const std::string& section,
                    const NumberKey& key) {
     const std::string value = profile.GetString(key.key, key.defaultValue);
-    double numbers[3] = {};
-    if (ScanDoubles(value, kPatterns[key.count], numbers, key.count) < key.count) {
+    std::array<double, 3> numbers{};
+    if (!ReadNumbers(value, key, numbers)) {
         RejectGroup(group, section, value);
         return false;
     }
-    switch (key.count) {
-    case 1:
-        // The one-number key is the texture rotation, an angle about the third axis.
-        (group.*key.setter)(0.0, 0.0, numbers[0]);
-        break;
-    case 2:
-        (group.*key.setter)(numbers[0], numbers[1], 0.0);
-        break;
-    default:
-        (group.*key.setter)(numbers[0], numbers[1], numbers[2]);
-        break;
-    }
+    ApplyNumbers(group, key, numbers);
     return true;
 }
 
@@ -84,14 +40,14 @@ bool ReadGroup(CProfile& profile, CTransformGroup& group, int index) {
     group.Reset();
     const std::string section = "s" + std::to_string(index);
     profile.SetSection(section);
-    group.SetMatch(profile.GetString("match", ""));
-    group.SetSubstitute(profile.GetString("substitute", "*"));
+    group.SetMatch(profile.GetString(kMatchKey, ""));
+    group.SetSubstitute(profile.GetString(kSubstituteKey, "*"));
     for (const NumberKey& key : kNumberKeys) {
         if (!ReadNumberKey(profile, group, section, key)) {
             return false;
         }
     }
-    if (const std::string bitmap = profile.GetString("tbitmap", ""); !bitmap.empty()) {
+    if (const std::string bitmap = profile.GetString(kTBitmapKey, ""); !bitmap.empty()) {
         group.SetTBitmap(bitmap);
     }
     return ReadNumberKey(profile, group, section, kPositionKey);
