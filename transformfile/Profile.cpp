@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SplitPath.h"
+#include "transformfile/DefaultTransformFile.h"
 
 #include <utility>
 
@@ -28,7 +29,7 @@ std::string CProfile::GetAppName() {
 }
 
 std::string GetDefaultProfilePath() {
-    return SplitPath(GetModuleFileName()).dir + CProfile::GetAppName() + ".ini";
+    return DefaultTransformFilePath(SplitPath(GetModuleFileName()).dir, CProfile::GetAppName());
 }
 
 void ResolveProfilePath(std::string& path) {

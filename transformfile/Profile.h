@@ -46,7 +46,8 @@ private:
     std::string m_strSection;
 };
 
-// The executable's folder and the application's name with ".ini".
+// The application's name with ".ini", beside the executable or in the user's configuration folder
+// (DefaultTransformFilePath).
 std::string GetDefaultProfilePath();
 
 // A path that is not absolute is made relative to the executable's folder; an absolute one stays.

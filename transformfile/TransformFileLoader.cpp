@@ -10,8 +10,10 @@
 #include "transformfile/TransformTable.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -104,6 +106,9 @@ int LoadTransformationFile(ITransformFileTarget& target, const std::string& path
 
 void WriteRememberedFolders(const std::string& sourceDir, const std::string& destDir) {
     CProfile profile;
+    // The default file in the configuration folder may be the first file there.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(profile.GetFileName()).parent_path(), error);
     profile.SetSection(kGlobalSection);
     if (!sourceDir.empty()) {
         profile.WriteString(kSourceDirKey, sourceDir);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// path "" is the default file beside the executable; a relative path is taken beside it too.
+// path "" is the default file (GetDefaultProfilePath); a relative path is taken beside the executable.
 // Replaces the folders, g_nTransforms, g_pTransforms and g_strLoadedTransformFile; a group with a value
 // that does not parse shows message 114 and applies to no model file. Returns how many groups were
 // rejected that way (the command line's exit status needs it).
@@ -16,4 +16,5 @@ int LoadTransformationFile(ITransformFileTarget& target, const std::string& path
                            LogOpening logOpening = LogOpening::Open);
 
 // Section Global of the default file: SourceDir only when not empty, DestDir always (also empty).
+// The file's folder is made when it is missing.
 void WriteRememberedFolders(const std::string& sourceDir, const std::string& destDir);
