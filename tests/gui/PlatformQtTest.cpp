@@ -13,6 +13,7 @@
 #include "res/Resource.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -210,6 +211,57 @@ private slots:
         QCOMPARE(opened, (std::vector<std::string>{helpFile, helpFile}));
         QCOMPARE(messages, (std::vector<std::string>{"Failed to launch help.", "Failed to launch help."}));
         QFile::remove(QString::fromStdString(helpFile));
+
+        SetShellOpenHandler(previousShell);
+        SetMessageBoxHandler(previousBox);
+    }
+
+    // No CHM (or one the desktop refuses): the manual made from the README, beside the program in a build
+    // or in the data folder of an installation; "Failed to launch help." only when neither opens.
+    void helpFallsBackToTheManual() {
+        const std::string programPath = GetModuleFileName();
+        const std::string folder =
+            QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString();
+        const std::string manual = folder + "/Tarvolin.html";
+        const std::string chm = HelpFilePath();
+        std::vector<std::string> messages;
+        const MessageBoxHandler previousBox =
+            SetMessageBoxHandler([&messages](const std::string& text, UINT) {
+                messages.push_back(text);
+                return IDOK;
+            });
+        std::vector<std::string> opened;
+        bool accept = true;
+        const ShellOpenHandler previousShell = SetShellOpenHandler([&](const std::string& target) {
+            opened.push_back(target);
+            return accept;
+        });
+        const auto touch = [](const std::string& path) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+
+        QCOMPARE(ManualFilePath(), std::string());
+        touch(manual);
+        QCOMPARE(ManualFilePath(), manual);
+        QVERIFY(LaunchHelp());
+        touch(chm);
+        QVERIFY(LaunchHelp());
+        accept = false;
+        QVERIFY(!LaunchHelp());
+        QCOMPARE(opened, (std::vector<std::string>{manual, chm, chm, manual}));
+        QCOMPARE(messages, std::vector<std::string>{"Failed to launch help."});
+        QFile::remove(QString::fromStdString(chm));
+        QFile::remove(QString::fromStdString(manual));
+
+        QVERIFY(QDir(QString::fromStdString(folder)).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(QString::fromStdString(folder)).mkpath(QStringLiteral("share/tarvolin")));
+        touch(folder + "/share/tarvolin/Tarvolin.html");
+        SetModuleFileNameForTesting(folder + "/bin/Tarvolin");
+        QCOMPARE(ManualFilePath(), folder + "/share/tarvolin/Tarvolin.html");
+        SetModuleFileNameForTesting(programPath);
+        QVERIFY(QDir(QString::fromStdString(folder + "/share")).removeRecursively());
+        QVERIFY(QDir(QString::fromStdString(folder + "/bin")).removeRecursively());
 
         SetShellOpenHandler(previousShell);
         SetMessageBoxHandler(previousBox);
