@@ -15,6 +15,10 @@ packages=(
     time
     clang libclang-rt-dev clang-format
     locales fonts-dejavu-core
+    # The manual made from the README.
+    cmark
+    # The package test: the desktop's validators, lintian, and an X server for Help's browser.
+    desktop-file-utils appstream lintian xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test: the default build's suite, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a build of the core without Qt.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a plain build and its Debian package
+# (installed, worked and removed), a build of the core without Qt, and the fuzzers briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +17,11 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-# A packager's plain build: no preset, no warnings as errors.
-cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release
+# A packager's plain build: no preset, no warnings as errors; then its Debian package, installed on this
+# machine, worked, validated and removed again.
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build/plain -j2
+bash scripts/test-package.sh build/plain
 
 # The core and the command line must build where no Qt is found at all.
 cmake --preset core
