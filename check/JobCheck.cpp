@@ -5,6 +5,7 @@
 #include "platform/IniLines.h"
 #include "platform/NumberText.h"
 #include "platform/PrivateProfile.h"
+#include "platform/StdioFile.h"
 #include "platform/TextUtil.h"
 #include "transformfile/Profile.h"
 #include "transformfile/TransformFileKeys.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 
@@ -90,9 +89,24 @@ std::string GroupRange(int first, int last) {
                          : "s" + std::to_string(first) + " to s" + std::to_string(last);
 }
 
+// The bytes a load reads; nothing when the file cannot be read (a folder, FIFO or device is refused
+// without waiting), as a load then reads nothing either.
 std::string ReadFileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+        return bytes;
+    }
+    try {
+        char chunk[64 * 1024];
+        for (UINT got = sizeof chunk; got == sizeof chunk;) {
+            got = file.Read(chunk, sizeof chunk);
+            bytes.append(chunk, got);
+        }
+    } catch (const CFileException&) {
+        bytes.clear();
+    }
+    return bytes;
 }
 
 std::vector<Section> SplitSections(std::string_view text, std::vector<std::pair<std::string, int>>& orphans) {

@@ -38,8 +38,13 @@ std::optional<std::string_view> NearestName(std::string_view name, std::span<con
     std::optional<std::string_view> best;
     std::size_t bestDistance = 0;
     for (const std::string_view candidate : known) {
+        const std::size_t limit = std::max<std::size_t>(1, candidate.size() / 3);
+        // At least as many edits as the lengths differ: no need to count them.
+        if (lowered.size() > candidate.size() + limit || candidate.size() > lowered.size() + limit) {
+            continue;
+        }
         const std::size_t distance = EditDistance(lowered, ToLower(candidate));
-        if (distance > std::max<std::size_t>(1, candidate.size() / 3)) {
+        if (distance > limit) {
             continue;
         }
         if (!best || distance < bestDistance) {

@@ -1,15 +1,19 @@
 // LoadTransformationFile on arbitrary bytes: the table stays within its bounds, a group is rejected with
-// exactly one message and then selects nothing, every group can be listed, and saving the remembered
+// exactly one message and then selects nothing, every group can be listed, the job check reports bad
+// values in exactly the groups the load rejected and shows no message, and saving the remembered
 // folder into the same file changes that one key as the INI engine says and nothing else.
 #include "FuzzEnvironment.h"
+#include "check/JobCheck.h"
 #include "geometry/TransformListing.h"
 #include "platform/IniText.h"
 #include "platform/PrivateProfile.h"
+#include "platform/TextUtil.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformFileLoader.h"
 #include "transformfile/TransformTable.h"
 
 #include <array>
+#include <set>
 
 namespace {
 
@@ -41,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(!FormatTransformLines(i, g_pTransforms[static_cast<std::size_t>(i)]).empty(),
                   "every group has a listing line");
     }
+
+    CJobCheck check(path);
+    check.CheckTransformFile();
+    std::set<std::string> ignoredGroups;
+    for (const CJobFinding& finding : check.GetFindings()) {
+        if (finding.m_strText.ends_with(": the group is ignored")) {
+            ignoredGroups.insert(ToLower(finding.m_strSection));
+        }
+    }
+    FuzzCheck(static_cast<int>(ignoredGroups.size()) == rejected,
+              "the check must ignore the groups the load rejects");
+    FuzzCheck(environment.TakeMessageCount() == 0, "the check shows no message");
 
     WritePrivateProfileString("Global", "DestDir", "/fuzz/out", path);
     const std::string saved = ReadWholeFile(path);
