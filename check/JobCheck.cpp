@@ -42,18 +42,6 @@ constexpr SkippableTransform kSkippable[] = {
     {"ttranslate", &CTransformGroup::m_bTTranslateIdentity, 0.0, 2},
 };
 
-// A section as the file has it, keys and all.
-struct Section {
-    std::string name;
-    int line = 0;
-    // Lowercased key -> its lines, in order.
-    std::map<std::string, std::vector<int>> keys;
-    // Key names as first written, in the order of their first lines.
-    std::vector<std::pair<std::string, int>> firstKeys;
-    // Lines that are neither blank, a comment, a section nor a key.
-    std::vector<int> otherLines;
-};
-
 bool IsComment(std::string_view text) {
     return !text.empty() && (text.front() == ';' || text.front() == '#');
 }
@@ -109,7 +97,21 @@ std::string ReadFileText(const std::string& path) {
     return bytes;
 }
 
-std::vector<Section> SplitSections(std::string_view text, std::vector<std::pair<std::string, int>>& orphans) {
+} // namespace
+
+struct CJobCheck::Section {
+    std::string name;
+    int line = 0;
+    // Lowercased key -> its lines, in order.
+    std::map<std::string, std::vector<int>> keys;
+    // Key names as first written, in the order of their first lines.
+    std::vector<std::pair<std::string, int>> firstKeys;
+    // Lines that are neither blank, a comment, a section nor a key.
+    std::vector<int> otherLines;
+};
+
+std::vector<CJobCheck::Section> CJobCheck::SplitSections(std::string_view text,
+                                                         std::vector<std::pair<std::string, int>>& orphans) {
     std::vector<Section> sections;
     ForEachIniLine(text, [&](const IniLine& line) {
         if (line.kind == IniLine::Kind::Section) {
@@ -136,8 +138,6 @@ std::vector<Section> SplitSections(std::string_view text, std::vector<std::pair<
     });
     return sections;
 }
-
-} // namespace
 
 CJobCheck::CJobCheck(std::string path) : m_strPath(std::move(path)) {
     // A load reports a rejected group in a message box; here the findings say it, with every other value.
@@ -254,35 +254,7 @@ void CJobCheck::CheckTransformFile() {
         if (index) {
             groupSections[*index] = &section;
         }
-        const std::span<const std::string_view> ownKeys = isGlobal
-                                                              ? std::span<const std::string_view>(kGlobalKeys)
-                                                              : std::span<const std::string_view>(kGroupKeys);
-        const std::span<const std::string_view> otherKeys =
-            isGlobal ? std::span<const std::string_view>(kGroupKeys)
-                     : std::span<const std::string_view>(kGlobalKeys);
-        for (const auto& [key, line] : section.firstKeys) {
-            const std::vector<int>& lines = section.keys.at(ToLower(key));
-            for (std::size_t i = 1; i < lines.size(); ++i) {
-                Add(lines[i], section.name, key,
-                    "repeats the key of line " + std::to_string(lines.front()) + ": never read");
-            }
-            if (IsKnown(key, ownKeys)) {
-                continue;
-            }
-            if (IsKnown(key, otherKeys)) {
-                Add(line, section.name, key,
-                    isGlobal ? "never read: it belongs in a group section"
-                             : "never read: it belongs in Global");
-                continue;
-            }
-            const auto nearest = NearestName(key, ownKeys);
-            Add(line, section.name, key,
-                "unknown key: never read" +
-                    (nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string()));
-        }
-        for (const int line : section.otherLines) {
-            Add(line, section.name, "", "no '=' in this line: never read");
-        }
+        CheckSectionKeys(section, isGlobal);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -307,6 +279,37 @@ void CJobCheck::CheckTransformFile() {
         }
         CheckGroup(profile, group);
         m_groups.push_back(std::move(group));
+    }
+}
+
+void CJobCheck::CheckSectionKeys(const Section& section, bool isGlobal) {
+    const std::span<const std::string_view> ownKeys = isGlobal
+                                                          ? std::span<const std::string_view>(kGlobalKeys)
+                                                          : std::span<const std::string_view>(kGroupKeys);
+    const std::span<const std::string_view> otherKeys = isGlobal
+                                                            ? std::span<const std::string_view>(kGroupKeys)
+                                                            : std::span<const std::string_view>(kGlobalKeys);
+    for (const auto& [key, line] : section.firstKeys) {
+        const std::vector<int>& lines = section.keys.at(ToLower(key));
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            Add(lines[i], section.name, key,
+                "repeats the key of line " + std::to_string(lines.front()) + ": never read");
+        }
+        if (IsKnown(key, ownKeys)) {
+            continue;
+        }
+        if (IsKnown(key, otherKeys)) {
+            Add(line, section.name, key,
+                isGlobal ? "never read: it belongs in a group section" : "never read: it belongs in Global");
+            continue;
+        }
+        const auto nearest = NearestName(key, ownKeys);
+        Add(line, section.name, key,
+            "unknown key: never read" +
+                (nearest ? " (did you mean " + std::string(*nearest) + "?)" : std::string()));
+    }
+    for (const int line : section.otherLines) {
+        Add(line, section.name, "", "no '=' in this line: never read");
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CProfile;
@@ -49,7 +51,15 @@ private:
         bool rejected = false;
     };
 
+    // A section as the file has it, keys and all.
+    struct Section;
+
     void Add(int line, std::string section, std::string key, std::string text);
+    // The file's sections in order; key lines before the first section go to orphans (name, line).
+    static std::vector<Section> SplitSections(std::string_view text,
+                                              std::vector<std::pair<std::string, int>>& orphans);
+    // The keys and lines of a section that is read which are never read, or read elsewhere.
+    void CheckSectionKeys(const Section& section, bool isGlobal);
     // The line of a key in a group, or of its section when the key is not written.
     int LineOf(const Group& group, std::string_view key) const;
     // The integer a load reads for key in Global, with a finding when the value is not a whole number.
