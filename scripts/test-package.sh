@@ -46,8 +46,9 @@ deb=$(echo "$build"/tarvolin_*_amd64.deb)
 echo "test-package: $(basename "$deb")"
 lintian --fail-on error "$deb"
 
+# A run that was stopped half-way may have left the package installed.
 if dpkg-query -W tarvolin > /dev/null 2>&1; then
-    fail "tarvolin is installed already; remove it first"
+    apt_get purge tarvolin > /dev/null
 fi
 apt_get install "$deb" > /dev/null
 installed=1
