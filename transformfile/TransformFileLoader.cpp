@@ -9,6 +9,7 @@
 #include "transformfile/Profile.h"
 #include "transformfile/TransformTable.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,10 @@ constexpr std::string_view kDestDirKey = "DestDir";
 constexpr std::string_view kTransformCountKey = "nTransforms";
 constexpr std::string_view kLogFileNameKey = "LogFileName";
 constexpr std::string_view kLogLevelKey = "LogLevel";
+
+constexpr std::string_view kMatchKey = "match";
+constexpr std::string_view kSubstituteKey = "substitute";
+constexpr std::string_view kTBitmapKey = "tbitmap";
 
 using Setter = bool (CTransformGroup::*)(double, double, double);
 
@@ -55,10 +60,13 @@ void RejectGroup(CTransformGroup& group, const std::string& section, const std::
     group.SetMatch("");
 }
 
+// A group key's value as the file gives it, or defaultValue.
+using KeyValue = std::function<std::string(std::string_view key, std::string_view defaultValue)>;
+
 // False when the value holds fewer numbers than the key needs; the group is then rejected.
-bool ReadNumberKey(CProfile& profile, CTransformGroup& group, const std::string& section,
+bool ReadNumberKey(const KeyValue& keyValue, CTransformGroup& group, const std::string& section,
                    const NumberKey& key) {
-    const std::string value = profile.GetString(key.key, key.defaultValue);
+    const std::string value = keyValue(key.key, key.defaultValue);
     double numbers[3] = {};
     if (ScanDoubles(value, kPatterns[key.count], numbers, key.count) < key.count) {
         RejectGroup(group, section, value);
@@ -79,22 +87,31 @@ bool ReadNumberKey(CProfile& profile, CTransformGroup& group, const std::string&
     return true;
 }
 
-// False when the group was rejected.
-bool ReadGroup(CProfile& profile, CTransformGroup& group, int index) {
+// Every key of a group in the order they are read; false when the group was rejected.
+bool ReadGroupKeys(const KeyValue& keyValue, CTransformGroup& group, const std::string& section) {
     group.Reset();
-    const std::string section = "s" + std::to_string(index);
-    profile.SetSection(section);
-    group.SetMatch(profile.GetString("match", ""));
-    group.SetSubstitute(profile.GetString("substitute", "*"));
+    group.SetMatch(keyValue(kMatchKey, ""));
+    group.SetSubstitute(keyValue(kSubstituteKey, "*"));
     for (const NumberKey& key : kNumberKeys) {
-        if (!ReadNumberKey(profile, group, section, key)) {
+        if (!ReadNumberKey(keyValue, group, section, key)) {
             return false;
         }
     }
-    if (const std::string bitmap = profile.GetString("tbitmap", ""); !bitmap.empty()) {
+    if (const std::string bitmap = keyValue(kTBitmapKey, ""); !bitmap.empty()) {
         group.SetTBitmap(bitmap);
     }
-    return ReadNumberKey(profile, group, section, kPositionKey);
+    return ReadNumberKey(keyValue, group, section, kPositionKey);
+}
+
+// False when the group was rejected.
+bool ReadGroup(CProfile& profile, CTransformGroup& group, int index) {
+    const std::string section = "s" + std::to_string(index);
+    profile.SetSection(section);
+    return ReadGroupKeys(
+        [&profile](std::string_view key, std::string_view defaultValue) {
+            return profile.GetString(key, defaultValue);
+        },
+        group, section);
 }
 
 } // namespace
@@ -153,4 +170,17 @@ void WriteRememberedFolders(const std::string& sourceDir, const std::string& des
         profile.WriteString(kSourceDirKey, sourceDir);
     }
     profile.WriteString(kDestDirKey, destDir);
+}
+
+CTransformGroup DefaultTransformGroup(const std::string& match, const std::string& substitute) {
+    CTransformGroup group;
+    ReadGroupKeys(
+        [&match, &substitute](std::string_view key, std::string_view defaultValue) {
+            if (key == kMatchKey) {
+                return match;
+            }
+            return key == kSubstituteKey ? substitute : std::string(defaultValue);
+        },
+        group, "");
+    return group;
 }
