@@ -15,6 +15,7 @@ packages=(
     time
     clang libclang-rt-dev clang-format
     locales fonts-dejavu-core
+    passwd # useradd, for the suite's run without root rights
 )
 
 missing=()
