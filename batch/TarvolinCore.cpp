@@ -7,6 +7,22 @@
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
 
+namespace {
+
+// The files of the run that no output may replace, whatever links lead to them.
+CProtectedFiles RunFiles() {
+    CProtectedFiles files;
+    if (theLog.IsOpen()) {
+        files.AddOpenFile(theLog.GetHandle());
+    }
+    if (!g_strLoadedTransformFile.empty()) {
+        files.AddPath(g_strLoadedTransformFile);
+    }
+    return files;
+}
+
+} // namespace
+
 CTarvolinCore::~CTarvolinCore() = default;
 
 void CTarvolinCore::OnGo() {
@@ -23,6 +39,7 @@ void CTarvolinCore::OnGo() {
         AfxMessageBox("No destination directory selected.");
         return;
     }
+    m_runFiles = RunFiles();
     SetStatus(IDS_PROCESSING);
     theLog.WriteResourceLine(1, IDS_PROCESSING);
     int i = 0;
@@ -59,7 +76,7 @@ void CTarvolinCore::ReportFinished() {
 }
 
 void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath) {
-    CModelRewriter rewriter(sourcePath, m_strDestDir);
+    CModelRewriter rewriter(sourcePath, m_strDestDir, m_runFiles);
     for (const CTransformGroup& group : TransformTable()) {
         if (!rewriter.OpenOutput(group)) {
             continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "batch/BatchProgress.h"
+#include "model/ProtectedFiles.h"
 #include "platform/WinTypes.h"
 #include "transformfile/TransformFileLoader.h"
 
@@ -31,7 +32,8 @@ public:
 
     // The whole batch run of "&Go!".
     void OnGo();
-    // Every transform group over one source file; errors propagate to OnGo.
+    // Every transform group over one source file; errors propagate to OnGo. No output replaces a file of
+    // m_runFiles.
     void ProcessSourceFile(const std::string& sourcePath);
     // Shows string id as the status; 104 opens the progress display, 105 closes it.
     void SetStatus(UINT id);
@@ -60,6 +62,8 @@ public:
     std::string m_strTransformFile;
 
     CBatchSummary m_lastRun;
+    // The open run log and the loaded transformation file, found when the run starts.
+    CProtectedFiles m_runFiles;
 
 protected:
     // CWnd::UpdateData: true copies the controls into the fields, false the fields into the controls.

@@ -1,7 +1,10 @@
 // Drives the rewriter over a folder of models as a batch run does, for the end-to-end benchmark.
-// Usage: tarvolin_rewrite_models SOURCE_FOLDER DEST_FOLDER GROUPS [textured]
+// Usage: tarvolin_rewrite_models SOURCE_FOLDER DEST_FOLDER GROUPS [textured] [nosync]
 // GROUPS groups all select every model, each writing its own output (NAME_a.mdl, NAME_b.mdl, ...).
+// textured: texture vertices are scaled too. nosync: an output that replaces a file is not synced
+// first, to measure what that sync costs (run twice into one folder: the second run replaces).
 #include "BenchGroups.h"
+#include "NoSyncFileSystem.h"
 #include "model/ModelRewriter.h"
 
 #include <algorithm>
@@ -9,15 +12,22 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SOURCE_FOLDER DEST_FOLDER GROUPS [textured]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOURCE_FOLDER DEST_FOLDER GROUPS [textured] [nosync]\n", argv[0]);
         return 2;
     }
-    const bool textured = argc > 4 && std::string(argv[4]) == "textured";
+    const std::vector<std::string> options(argv + 4, argv + argc);
+    const bool textured = std::find(options.begin(), options.end(), "textured") != options.end();
+    CNoSyncFileSystem noSync;
+    std::optional<CScopedFileSystem> withoutSync;
+    if (std::find(options.begin(), options.end(), "nosync") != options.end()) {
+        withoutSync.emplace(noSync);
+    }
     std::vector<CTransformGroup> groups;
     for (int i = 0; i < std::atoi(argv[3]); ++i) {
         groups.push_back(MakeBenchGroup(std::string("*_") + static_cast<char>('a' + i), textured));
@@ -30,7 +40,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const auto& source : sources) {
         try {
-            CModelRewriter rewriter(source, argv[2]);
+            CModelRewriter rewriter(source, argv[2], CProtectedFiles());
             for (const auto& group : groups) {
                 if (rewriter.OpenOutput(group)) {
                     rewriter.ProcessFile(group);

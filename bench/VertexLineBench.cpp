@@ -1,6 +1,7 @@
 // The vertex-line path in pieces (number formatting) and whole (a pass over a vertex block), and the
 // substitution of ordinary lines, measured with Google Benchmark.
 #include "BenchGroups.h"
+#include "NoSyncFileSystem.h"
 #include "model/ModelRewriter.h"
 #include "platform/FormatFixed7.h"
 
@@ -106,9 +107,12 @@ private:
 };
 
 void BM_VertexBlockPass(benchmark::State& state) {
+    // Every pass after the first replaces the output of the one before; the disk is not measured here.
+    CNoSyncFileSystem noSync;
+    const CScopedFileSystem withoutSync(noSync);
     const CVertexBlockFile file(static_cast<int>(state.range(0)));
     const CTransformGroup group = MakeBenchGroup("*_out");
-    CModelRewriter rewriter(file.Source(), file.Folder());
+    CModelRewriter rewriter(file.Source(), file.Folder(), CProtectedFiles());
     for (auto _ : state) {
         rewriter.OpenOutput(group);
         rewriter.ProcessFile(group);

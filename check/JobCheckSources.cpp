@@ -2,6 +2,7 @@
 #include "check/JobCheck.h"
 #include "model/ModelRewriter.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "transformfile/TransformFileKeys.h"
 
 #include <filesystem>
@@ -20,7 +21,7 @@ using Identity = std::pair<dev_t, ino_t>;
 // The file at path, through links (follow) or the entry itself.
 std::optional<Identity> IdentityOf(const std::string& path, bool follow) {
     struct stat info {};
-    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
+    if ((follow ? FileSystem().Stat(path, info) : FileSystem().LinkStat(path, info)) != 0) {
         return std::nullopt;
     }
     return Identity{info.st_dev, info.st_ino};
@@ -50,13 +51,12 @@ void CJobCheck::CheckDestination(const std::optional<std::string>& given) {
         return;
     }
     const std::string what = line > 0 ? destDir : "the destination " + destDir;
-    std::error_code error;
-    const fs::file_status status = fs::status(destDir, error);
-    if (!fs::exists(status)) {
+    struct stat info {};
+    if (FileSystem().Stat(destDir, info) != 0) {
         Add(line, section, key, what + " does not exist: every source fails");
-    } else if (!fs::is_directory(status)) {
+    } else if (!S_ISDIR(info.st_mode)) {
         Add(line, section, key, what + " is not a folder: every source fails");
-    } else if (::access(destDir.c_str(), W_OK | X_OK) != 0) {
+    } else if (FileSystem().Access(destDir, W_OK | X_OK) != 0) {
         Add(line, section, key, what + " cannot be written: every source fails");
     }
 }
@@ -77,7 +77,7 @@ void CJobCheck::CheckOutputs(const std::string& destDir, const std::vector<std::
     std::vector<std::string> readable;
     for (const std::string& source : sources) {
         try {
-            CModelRewriter rewriter(source, destDir);
+            CModelRewriter rewriter(source, destDir, CProtectedFiles());
             readable.push_back(source);
             bool selected = false;
             for (std::size_t i = 0; i < m_groups.size(); ++i) {

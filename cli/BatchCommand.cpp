@@ -83,7 +83,8 @@ ExitStatus CBatchCommand::PrintPlan() {
     bool failed = false;
     for (const std::string& source : m_arrSourceFiles) {
         try {
-            CModelRewriter rewriter(source, m_strDestDir);
+            // Planning writes nothing, so no file needs protecting.
+            CModelRewriter rewriter(source, m_strDestDir, CProtectedFiles());
             for (const CTransformGroup& group : TransformTable()) {
                 if (rewriter.PlanOutput(group)) {
                     PrintLine(source + " -> " + rewriter.GetOutputPath());

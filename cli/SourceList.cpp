@@ -1,10 +1,9 @@
 #include "cli/SourceList.h"
 
+#include "platform/FileSystem.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -12,31 +11,32 @@ bool HasModelExtension(const std::string& name) {
     return name.size() >= 4 && ToLower(std::string_view(name).substr(name.size() - 4)) == ".mdl";
 }
 
+bool IsFolder(IFileSystem& fileSystem, const std::string& path) {
+    struct stat info {};
+    return fileSystem.Stat(path, info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(IFileSystem& fileSystem, const std::string& path) {
+    struct stat info {};
+    return fileSystem.Stat(path, info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 std::vector<std::string> ExpandSources(const std::vector<std::string>& operands) {
+    IFileSystem& fileSystem = FileSystem();
     std::vector<std::string> sources;
     for (const std::string& operand : operands) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(operand, error)) {
-            sources.push_back(operand);
-            continue;
-        }
         std::vector<std::string> names;
-        std::filesystem::directory_iterator it(operand, error);
-        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-            const std::string name = it->path().filename().string();
-            std::error_code typeError;
-            if (HasModelExtension(name) && std::filesystem::is_regular_file(it->path(), typeError)) {
-                names.push_back(name);
-            }
-        }
-        if (error) {
+        if (!IsFolder(fileSystem, operand) || fileSystem.ListFolder(operand, names) != 0) {
             sources.push_back(operand);
             continue;
         }
-        std::sort(names.begin(), names.end());
         const std::string prefix = operand.ends_with('/') ? operand : operand + "/";
+        std::erase_if(names, [&](const std::string& name) {
+            return !HasModelExtension(name) || !IsRegularFile(fileSystem, prefix + name);
+        });
+        std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             sources.push_back(prefix + name);
         }

@@ -6,6 +6,12 @@
 
 function(tarvolin_target_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    # GCC 12 warns of overlapping copies inside std::string's own operator+ once it inlines deeply
+    # (an optimised build); the warning is false (GCC bug 105329).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(TARVOLIN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

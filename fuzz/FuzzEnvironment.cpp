@@ -1,7 +1,5 @@
 #include "FuzzEnvironment.h"
 
-#include "platform/MessageBox.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,7 +22,11 @@ CFuzzEnvironment& CFuzzEnvironment::Get() {
     return environment;
 }
 
-CFuzzEnvironment::CFuzzEnvironment() {
+CFuzzEnvironment::CFuzzEnvironment()
+    : m_handler([this](const std::string&, UINT) {
+          ++m_nMessages;
+          return IDOK;
+      }) {
     std::error_code error;
     const fs::path base =
         fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
@@ -39,10 +41,6 @@ CFuzzEnvironment::CFuzzEnvironment() {
     m_scratch = base / (std::string(kFolderPrefix) + std::to_string(::getpid()));
     fs::remove_all(m_scratch, error);
     fs::create_directories(m_scratch);
-    SetMessageBoxHandler([this](const std::string&, UINT) {
-        ++m_nMessages;
-        return IDOK;
-    });
 }
 
 CFuzzEnvironment::~CFuzzEnvironment() {

@@ -3,6 +3,8 @@
 // handler that counts the boxes instead of printing one line per input.
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ private:
 
     std::filesystem::path m_scratch;
     int m_nMessages = 0;
+    CScopedMessageBoxHandler m_handler;
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);

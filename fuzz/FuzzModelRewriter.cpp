@@ -5,8 +5,8 @@
 #include "FuzzEnvironment.h"
 #include "model/ModelRewriter.h"
 #include "platform/Exceptions.h"
-#include "support/ModelTestSupport.h"
 #include "support/RunLog.h"
+#include "transformfile/TransformFileLoader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<CTransformGroup> MakeGroups() {
-    std::vector<CTransformGroup> groups(5, MakeDefaultGroup("", ""));
+    std::vector<CTransformGroup> groups(5, DefaultTransformGroup("", ""));
     groups[0].SetMatch("*");
     groups[0].SetSubstitute("*_b");
     groups[0].SetScale(2.0, -1.5, 0.5);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::size_t outputs = 0;
     try {
-        CModelRewriter rewriter(source, out);
+        CModelRewriter rewriter(source, out, CProtectedFiles());
         for (const CTransformGroup& group : std::span(groups).first(4)) {
             if (!rewriter.OpenOutput(group)) {
                 continue;
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     try {
         // Destination = the source's folder and substitute "*": the output path is the source itself.
-        CModelRewriter rewriter(source, in);
+        CModelRewriter rewriter(source, in, CProtectedFiles());
         rewriter.OpenOutput(groups[4]);
         FuzzFailure("an output over its own source must be refused");
     } catch (const CException&) {

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     group.SetMatch(pattern);
     group.SetSubstitute(substitute);
     try {
-        CModelRewriter rewriter(source, out);
+        CModelRewriter rewriter(source, out, CProtectedFiles());
         if (rewriter.PlanOutput(group)) {
             const std::string outputName = rewriter.GetOutputFileName();
             FuzzCheck(outputName.find_first_of("/\\") == std::string::npos,

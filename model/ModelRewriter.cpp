@@ -1,19 +1,17 @@
 // The file side of CModelRewriter: the source, the model name, output naming and opening.
 #include "model/ModelRewriter.h"
 
+#include "platform/FileSystem.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
 #include "platform/SplitPath.h"
 #include "platform/TextUtil.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
-#include "transformfile/TransformTable.h"
 #include "transformfile/WildcardMatch.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,9 +24,11 @@ bool IsIgnoredInFileName(char ch) {
 
 } // namespace
 
-CModelRewriter::CModelRewriter(const std::string& sourcePath, const std::string& destDir)
+CModelRewriter::CModelRewriter(const std::string& sourcePath, const std::string& destDir,
+                               const CProtectedFiles& runFiles)
     : m_strInputPath(sourcePath), m_inputFile(sourcePath, CFile::modeRead | CFile::typeText),
-      m_strDestDir(destDir) {
+      m_protectedFiles(runFiles), m_strDestDir(destDir) {
+    m_protectedFiles.AddOpenFile(m_inputFile.GetHandle());
     const SplitPathParts parts = SplitPath(m_strInputPath);
     if (parts.fname.empty()) {
         AfxMessageBox(IDS_INVALID_FILE_NAME, MB_OK);
@@ -60,7 +60,7 @@ bool CModelRewriter::OpenOutput(const CTransformGroup& group) {
             FormatPlaceholders("Invalid model file (%1) - not an ASCII model file.", m_strModelName), MB_OK);
         throw CTextException("Invalid model file.");
     }
-    if (!m_outputFile.Create(m_strOutputPath, ProtectedFiles())) {
+    if (!m_outputFile.Create(m_strOutputPath, m_protectedFiles.Identities())) {
         throw CTextException("Cannot open output file.");
     }
     theLog.WriteLine(2, "Opening new output file for ", m_strOutputName);
@@ -69,8 +69,7 @@ bool CModelRewriter::OpenOutput(const CTransformGroup& group) {
 }
 
 std::string CModelRewriter::GetOutputFileName() const {
-    const auto slash = m_strOutputPath.find_last_of('/');
-    return slash == std::string::npos ? m_strOutputPath : m_strOutputPath.substr(slash + 1);
+    return std::string(FileNameOf(m_strOutputPath));
 }
 
 void CModelRewriter::BuildOutputName() {
@@ -104,8 +103,8 @@ bool CModelRewriter::IsAsciiModel() {
         char head[kAsciiCheckSize];
         std::size_t got = 0;
         while (got < sizeof head) {
-            const ssize_t n =
-                ::pread(m_inputFile.GetHandle(), head + got, sizeof head - got, static_cast<off_t>(got));
+            const ssize_t n = FileSystem().ReadAt(m_inputFile.GetHandle(), head + got, sizeof head - got,
+                                                  static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -121,19 +120,4 @@ bool CModelRewriter::IsAsciiModel() {
         m_bAsciiModel = std::memchr(head, '\0', got) == nullptr;
     }
     return *m_bAsciiModel;
-}
-
-std::vector<FileIdentity> CModelRewriter::ProtectedFiles() const {
-    std::vector<FileIdentity> files;
-    struct stat st {};
-    if (::fstat(m_inputFile.GetHandle(), &st) == 0) {
-        files.push_back({st.st_dev, st.st_ino});
-    }
-    if (theLog.IsOpen() && ::fstat(theLog.GetHandle(), &st) == 0) {
-        files.push_back({st.st_dev, st.st_ino});
-    }
-    if (!g_strLoadedTransformFile.empty() && ::stat(g_strLoadedTransformFile.c_str(), &st) == 0) {
-        files.push_back({st.st_dev, st.st_ino});
-    }
-    return files;
 }

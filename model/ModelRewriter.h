@@ -5,22 +5,24 @@
 #pragma once
 
 #include "geometry/TransformGroup.h"
-#include "model/AtomicOutputFile.h"
 #include "model/FixedLineFormat.h"
+#include "model/ProtectedFiles.h"
 #include "model/SubstituteModelName.h"
+#include "platform/AtomicOutputFile.h"
 #include "platform/Object.h"
 #include "platform/StdioFile.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class CModelRewriter : public CObject {
 public:
     // Opens the source for reading (CFileException when it cannot) and takes its lowercased base name as
     // the model name; an empty base name shows message 107 and throws CTextException("Invalid file name.").
-    CModelRewriter(const std::string& sourcePath, const std::string& destDir);
+    // runFiles: the files of the run that no output may replace; the source itself is added to them.
+    CModelRewriter(const std::string& sourcePath, const std::string& destDir,
+                   const CProtectedFiles& runFiles);
     // Closes the source, and abandons an output that no pass completed.
     ~CModelRewriter() override;
 
@@ -44,13 +46,16 @@ private:
     void BuildOutputName();
     // A source whose first 4,096 bytes hold a NUL byte is no ASCII model file.
     bool IsAsciiModel();
-    // The files an output must never replace: the source, the open run log, the transformation file.
-    std::vector<FileIdentity> ProtectedFiles() const;
 
     void ProcessLines(const CTransformGroup& group);
     // header: the block's header line without its leading blanks.
     void ProcessVertexBlock(std::string_view header, const CTransformGroup& group);
     void ProcessTextureVertexBlock(std::string_view header, const CTransformGroup& group);
+    // What both do: as many lines as the header's count says, each through transformLine; eofText is
+    // the error when the source ends inside the block, logText what the closing record starts with.
+    using LineTransform = void (CModelRewriter::*)(std::string_view line, const CTransformGroup& group);
+    void ProcessBlock(std::string_view header, const CTransformGroup& group, LineTransform transformLine,
+                      const char* eofText, std::string_view logText);
     void TransformVertexLine(std::string_view line, const CTransformGroup& group);
     void TransformTextureVertexLine(std::string_view line, const CTransformGroup& group);
     void TransformPositionLine(std::string_view line, const CTransformGroup& group);
@@ -64,6 +69,8 @@ private:
 
     std::string m_strInputPath;
     CStdioFile m_inputFile;
+    // The run's files and this source.
+    CProtectedFiles m_protectedFiles;
     std::string m_strModelName;
     std::string m_strDestDir;
     std::string m_strOutputPath;

@@ -94,25 +94,26 @@ void CModelRewriter::ProcessLines(const CTransformGroup& group) {
 }
 
 void CModelRewriter::ProcessVertexBlock(std::string_view header, const CTransformGroup& group) {
-    const int count = LeadingInt(AfterFirstToken(header));
-    for (int i = 0; i < count; ++i) {
-        if (!m_inputFile.ReadString(m_strBlockLine)) {
-            FailUnexpectedEof("Unexepected EOF processing verts");
-        }
-        TransformVertexLine(m_strBlockLine, group);
-    }
-    theLog.WriteLine(2, "Successfully processed ", header);
+    ProcessBlock(header, group, &CModelRewriter::TransformVertexLine, "Unexepected EOF processing verts",
+                 "Successfully processed ");
 }
 
 void CModelRewriter::ProcessTextureVertexBlock(std::string_view header, const CTransformGroup& group) {
+    ProcessBlock(header, group, &CModelRewriter::TransformTextureVertexLine,
+                 "Unexepected EOF processing tverts", "Successfully processed texture ");
+}
+
+void CModelRewriter::ProcessBlock(std::string_view header, const CTransformGroup& group,
+                                  LineTransform transformLine, const char* eofText,
+                                  std::string_view logText) {
     const int count = LeadingInt(AfterFirstToken(header));
     for (int i = 0; i < count; ++i) {
         if (!m_inputFile.ReadString(m_strBlockLine)) {
-            FailUnexpectedEof("Unexepected EOF processing tverts");
+            FailUnexpectedEof(eofText);
         }
-        TransformTextureVertexLine(m_strBlockLine, group);
+        (this->*transformLine)(m_strBlockLine, group);
     }
-    theLog.WriteLine(2, "Successfully processed texture ", header);
+    theLog.WriteLine(2, logText, header);
 }
 
 void CModelRewriter::TransformVertexLine(std::string_view line, const CTransformGroup& group) {

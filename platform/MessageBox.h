@@ -3,6 +3,7 @@
 // Without a handler a message goes to standard error, so nothing ever waits for a person.
 #pragma once
 
+#include "platform/ScopedInstaller.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -13,6 +14,9 @@ using MessageBoxHandler = std::function<int(const std::string& text, UINT type)>
 
 // Installs the handler and returns the previous one (an empty function means the default).
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// A handler for as long as it lives (a test's recorder, the command line's console).
+using CScopedMessageBoxHandler = CScopedInstaller<MessageBoxHandler, &SetMessageBoxHandler>;
 
 // Shows text through the current handler, as is (no icon added); returns the handler's result.
 int ShowMessageBox(const std::string& text, UINT type);

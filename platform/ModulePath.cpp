@@ -1,7 +1,8 @@
 #include "platform/ModulePath.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/FileSystem.h"
+
+#include <utility>
 
 namespace {
 
@@ -16,11 +17,10 @@ std::string GetModuleFileName() {
     if (!OverridePath().empty()) {
         return OverridePath();
     }
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    std::string path;
+    return FileSystem().ReadLink("/proc/self/exe", path) == 0 ? path : std::string();
 }
 
-void SetModuleFileNameForTesting(const std::string& path) {
-    OverridePath() = path;
+std::string SetModuleFileNameForTesting(std::string path) {
+    return std::exchange(OverridePath(), std::move(path));
 }

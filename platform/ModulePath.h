@@ -1,10 +1,16 @@
 // GetModuleFileNameA: the running executable's full path, from /proc/self/exe.
-// Tests point it at a folder of their own so that "beside the executable" is a scratch folder.
+// Tests put a path of their own in its place (CScopedModuleFileName), so that "beside the executable"
+// is a scratch folder.
 #pragma once
+
+#include "platform/ScopedInstaller.h"
 
 #include <string>
 
 std::string GetModuleFileName();
 
-// Replaces the executable's path for this process; an empty path restores the real one.
-void SetModuleFileNameForTesting(const std::string& path);
+// Replaces the executable's path for this process (an empty path restores the real one) and returns
+// the replacement in force before (empty for none).
+std::string SetModuleFileNameForTesting(std::string path);
+
+using CScopedModuleFileName = CScopedInstaller<std::string, &SetModuleFileNameForTesting>;

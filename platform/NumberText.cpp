@@ -17,6 +17,18 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The C white space and the optional sign before a number's digits; returns where the digits start.
+const char* SkipSpaceAndSign(const char* p, const char* last, bool& negative) {
+    while (p < last && IsCSpace(*p)) {
+        ++p;
+    }
+    negative = p < last && *p == '-';
+    if (p < last && (*p == '+' || *p == '-')) {
+        ++p;
+    }
+    return p;
+}
+
 // strtod in the "C" locale, for the rare values that from_chars only reports as out of range.
 double StrtodC(const char* first, const char* last) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -73,15 +85,8 @@ std::string FormatFixedString(double value, int precision) {
 }
 
 const char* ParseDouble(const char* first, const char* last, double& value) {
-    const char* p = first;
-    while (p < last && IsCSpace(*p)) {
-        ++p;
-    }
     bool negative = false;
-    if (p < last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(first, last, negative);
     const char* mantissa = p;
     DecimalDigits digits;
     while (p < last && IsDigit(*p)) {
@@ -128,15 +133,8 @@ const char* ParseDouble(const char* first, const char* last, double& value) {
 }
 
 const char* ParseInt(const char* first, const char* last, int& value) {
-    const char* p = first;
-    while (p < last && IsCSpace(*p)) {
-        ++p;
-    }
     bool negative = false;
-    if (p < last && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(first, last, negative);
     if (p == last || !IsDigit(*p)) {
         return nullptr;
     }

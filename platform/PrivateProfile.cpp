@@ -1,36 +1,30 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/AtomicOutputFile.h"
+#include "platform/FileSystem.h"
 #include "platform/IniText.h"
 #include "platform/StdioFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 enum class ReadResult { read, missing, failed };
 
 // The file's bytes exactly as they are on disk (a folder, FIFO or device is refused without blocking).
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, struct stat& info) {
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
     CStdioFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
         return error.m_lOsError == ENOENT ? ReadResult::missing : ReadResult::failed;
     }
     try {
-        if (::fstat(file.GetHandle(), &info) != 0) {
-            return ReadResult::failed;
-        }
         char chunk[64 * 1024];
         for (;;) {
             const UINT got = file.Read(chunk, sizeof chunk);
@@ -44,67 +38,36 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, struct sta
     }
 }
 
-// The file a chain of symbolic links ends at, so that the rename replaces the target, not the link.
+// The file a chain of symbolic links ends at, so that the save replaces the target, not the link.
 std::string FollowLinks(std::string path) {
+    IFileSystem& fileSystem = FileSystem();
     for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)) || error) {
+        struct stat info {};
+        std::string link;
+        if (fileSystem.LinkStat(path, info) != 0 || !S_ISLNK(info.st_mode) ||
+            fileSystem.ReadLink(path, link) != 0) {
             return path;
         }
-        const fs::path link = fs::read_symlink(path, error);
-        if (error) {
-            return path;
+        if (!link.starts_with('/')) {
+            // Relative to the folder that holds the link.
+            const auto slash = path.find_last_of('/');
+            link.insert(0, path, 0, slash == std::string::npos ? 0 : slash + 1);
         }
-        path = (link.is_absolute() ? link : fs::path(path).parent_path() / link).string();
+        path = std::move(link);
     }
     return path;
 }
 
-// A new hidden file beside target, opened for writing; -1 when none can be made.
-int CreateTempBeside(const fs::path& target, std::string& tempPath) {
-    static unsigned counter = 0;
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // Room for the suffix within the longest file name.
-    const std::string stem =
-        "." + target.filename().string().substr(0, 200) + "." + std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = (dir / (stem + "-" + std::to_string(counter++) + ".tmp")).string();
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-bool ReplaceFile(const std::string& target, std::string_view content, const struct stat* old) {
-    std::string tempPath;
-    const int fd = CreateTempBeside(target, tempPath);
-    if (fd < 0) {
+// The whole new content in place of the file, or false with the file as it was.
+bool ReplaceFile(const std::string& target, std::string_view content) {
+    CAtomicOutputFile file;
+    if (!file.Create(target)) {
         return false;
     }
-    CStdioFile file;
-    file.Attach(fd, tempPath, CFile::modeWrite | CFile::typeBinary);
-    bool written = true;
-    if (old != nullptr) {
-        // Owner first, as changing it may clear set-id bits that the mode then restores. Only root may
-        // give a file away; anyone else keeps the new file as their own, which is all a refusal means.
-        [[maybe_unused]] const bool owned = ::fchown(fd, old->st_uid, old->st_gid) == 0;
-        written = ::fchmod(fd, old->st_mode & 07777) == 0;
-    }
     try {
-        if (written) {
-            file.WriteString(content);
-            file.Flush();
-            // On disk before the rename, so a crash leaves the old file or the new one, never a torn one.
-            written = ::fsync(fd) == 0;
-        }
+        file.WriteString(content);
         file.Close();
     } catch (const CFileException&) {
-        written = false;
-    }
-    if (!written || ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
         return false;
     }
     return true;
@@ -125,8 +88,7 @@ std::vector<Snapshot>& Snapshots() {
 
 std::optional<CIniText> ReadIniText(const std::string& fileName) {
     std::string bytes;
-    struct stat info {};
-    if (ReadWholeFile(fileName, bytes, info) != ReadResult::read) {
+    if (ReadWholeFile(fileName, bytes) != ReadResult::read) {
         return std::nullopt;
     }
     return CIniText(std::move(bytes));
@@ -183,14 +145,13 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                                const std::string& fileName) {
     const std::string target = FollowLinks(fileName);
     std::string bytes;
-    struct stat info {};
-    const ReadResult result = ReadWholeFile(target, bytes, info);
+    const ReadResult result = ReadWholeFile(target, bytes);
     if (result == ReadResult::failed) {
         // Nothing may be written over a file whose content cannot be kept.
         return false;
     }
     const bool exists = result == ReadResult::read;
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
+    if (exists && FileSystem().Access(target, W_OK) != 0) {
         return false;
     }
     const CIniText text(std::move(bytes));
@@ -198,7 +159,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     if (exists && updated == text.GetBytes()) {
         return true;
     }
-    if (!ReplaceFile(target, updated, exists ? &info : nullptr)) {
+    if (!ReplaceFile(target, updated)) {
         return false;
     }
     // A scope may name the file by another path, so every scope reads again.

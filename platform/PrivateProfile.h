@@ -15,10 +15,10 @@ UINT GetPrivateProfileString(std::string_view section, std::string_view key, std
                              std::span<char> buffer, const std::string& fileName);
 
 // Sets key=value in section (CIniText::WithValue), creating the file when needed; every other byte of
-// the file stays as it was. The new content replaces the file atomically (a hidden temporary file
-// beside it, then a rename; through a symbolic link to its target, keeping the file's permission bits),
-// so a write that fails leaves the old file whole and no temporary file behind. A file the user may not
-// write, or that cannot be read, is not replaced. Returns false on failure; the system's callers ignore it.
+// the file stays as it was. The new content replaces the file as CAtomicOutputFile replaces one (through
+// a symbolic link to its target, keeping the file's permission bits and owner), so a write that fails
+// leaves the old file whole and no temporary file behind. A file the user may not write, or that cannot
+// be read, is not replaced. Returns false on failure; the system's callers ignore it.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& fileName);
 

@@ -15,3 +15,8 @@ SplitPathParts SplitPath(std::string_view path) {
     parts.fname = std::string(path);
     return parts;
 }
+
+std::string_view FileNameOf(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}

@@ -13,3 +13,6 @@ struct SplitPathParts {
 };
 
 SplitPathParts SplitPath(std::string_view path);
+
+// The part of path after its last '/' (all of it when there is none): a file's name without its folder.
+std::string_view FileNameOf(std::string_view path);

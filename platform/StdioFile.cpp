@@ -1,13 +1,13 @@
 #include "platform/StdioFile.h"
 
-#include "platform/FileSystemSeam.h"
+#include "platform/FileSystem.h"
+#include "platform/SplitPath.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 CStdioFile::CStdioFile(const std::string& path, UINT flags) {
     CFileException error;
@@ -49,17 +49,18 @@ BOOL CStdioFile::Open(const std::string& path, UINT flags, CFileException* pErro
             openFlags |= O_APPEND;
         }
     }
-    const int fd = ::open(path.c_str(), openFlags, 0666);
+    IFileSystem& fileSystem = FileSystem();
+    const int fd = fileSystem.Open(path, openFlags, 0666);
     int error = fd < 0 ? errno : 0;
     if (fd >= 0 && access == modeRead) {
         struct stat st {};
-        if (::fstat(fd, &st) != 0) {
+        if (fileSystem.FileStat(fd, st) != 0) {
             error = errno;
         } else if (!S_ISREG(st.st_mode)) {
             error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
         }
         if (error != 0) {
-            ::close(fd);
+            fileSystem.Close(fd);
         }
     }
     if (error != 0) {
@@ -68,7 +69,7 @@ BOOL CStdioFile::Open(const std::string& path, UINT flags, CFileException* pErro
         }
         return 0;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fileSystem.ClearNonBlocking(fd);
     Attach(fd, path, flags);
     return 1;
 }
@@ -86,7 +87,7 @@ bool CStdioFile::FillBuffer() {
         m_readBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     }
     for (;;) {
-        const ssize_t got = ::read(m_fd, m_readBuffer.get(), kBufferSize);
+        const ssize_t got = FileSystem().Read(m_fd, m_readBuffer.get(), kBufferSize);
         if (got >= 0) {
             m_readPos = 0;
             m_readEnd = static_cast<std::size_t>(got);
@@ -138,7 +139,7 @@ UINT CStdioFile::Read(void* buffer, UINT count) {
         m_readPos += done;
     }
     while (done < count) {
-        const ssize_t got = ::read(m_fd, out + done, count - done);
+        const ssize_t got = FileSystem().Read(m_fd, out + done, count - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -188,9 +189,9 @@ void CStdioFile::WriteString(std::string_view text) {
 }
 
 void CStdioFile::WriteAll(const char* data, std::size_t size) {
-    auto& write = GetFileSystemSeam().write;
+    IFileSystem& fileSystem = FileSystem();
     while (size > 0) {
-        const ssize_t put = write(m_fd, data, size);
+        const ssize_t put = fileSystem.Write(m_fd, data, size);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -217,7 +218,7 @@ void CStdioFile::Flush() {
 
 void CStdioFile::SeekToBegin() {
     Flush();
-    if (::lseek(m_fd, 0, SEEK_SET) < 0) {
+    if (FileSystem().Seek(m_fd, 0, SEEK_SET) < 0) {
         ThrowError(errno);
     }
     m_readPos = m_readEnd = 0;
@@ -225,7 +226,7 @@ void CStdioFile::SeekToBegin() {
 
 void CStdioFile::SeekToEnd() {
     Flush();
-    if (::lseek(m_fd, 0, SEEK_END) < 0) {
+    if (FileSystem().Seek(m_fd, 0, SEEK_END) < 0) {
         ThrowError(errno);
     }
     m_readPos = m_readEnd = 0;
@@ -241,7 +242,7 @@ void CStdioFile::Close() {
     } catch (const CFileException& e) {
         error = e.m_lOsError;
     }
-    if (::close(m_fd) != 0 && error == 0) {
+    if (FileSystem().Close(m_fd) != 0 && error == 0) {
         error = errno;
     }
     m_fd = -1;
@@ -252,7 +253,7 @@ void CStdioFile::Close() {
 
 void CStdioFile::Abort() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        FileSystem().Close(m_fd);
         m_fd = -1;
     }
     m_writeUsed = 0;
@@ -260,8 +261,7 @@ void CStdioFile::Abort() {
 }
 
 std::string CStdioFile::GetFileName() const {
-    const auto slash = m_strPath.find_last_of('/');
-    return slash == std::string::npos ? m_strPath : m_strPath.substr(slash + 1);
+    return std::string(FileNameOf(m_strPath));
 }
 
 void CStdioFile::ThrowError(int error) const {

@@ -19,6 +19,7 @@ packages=(
     cmark
     # The package test: the desktop's validators, lintian, and an X server for Help's browser.
     desktop-file-utils appstream lintian xvfb xauth
+    passwd # useradd, for the suite's run without root rights
 )
 
 missing=()

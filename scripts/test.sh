@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine and runs every test: the default build's suite, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a plain build and its Debian package
-# (installed, worked and removed), a build of the core without Qt, and the fuzzers briefly.
+# Sets up a fresh Debian machine and runs every test: the default build's suite (as root, then as a user
+# without root rights), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a plain
+# build and its Debian package (installed, worked and removed), a build of the core without Qt, and the
+# fuzzers briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,8 @@ bash scripts/check-layers.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+# The same suite as a user without root rights, where the tests that root skips run.
+bash scripts/test-unprivileged.sh
 
 cmake --preset asan
 cmake --build --preset asan

@@ -1,8 +1,10 @@
 #include "transformfile/DefaultTransformFile.h"
 
+#include "platform/FileSystem.h"
 #include "platform/UserConfigFolder.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,9 +22,9 @@ bool IsInstallFolder(const std::string& dir) {
 
 std::string DefaultTransformFilePath(const std::string& exeDir, const std::string& name) {
     const std::string beside = exeDir + name + ".ini";
-    std::error_code error;
-    if (exeDir.empty() || fs::exists(fs::symlink_status(beside, error)) ||
-        (::access(exeDir.c_str(), W_OK) == 0 && !IsInstallFolder(exeDir))) {
+    struct stat info {};
+    if (exeDir.empty() || FileSystem().LinkStat(beside, info) == 0 ||
+        (FileSystem().Access(exeDir, W_OK) == 0 && !IsInstallFolder(exeDir))) {
         return beside;
     }
     return UserConfigFolder() + "/" + name + "/" + name + ".ini";

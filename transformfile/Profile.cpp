@@ -17,8 +17,8 @@ std::string& AppNameOverride() {
 
 } // namespace
 
-void CProfile::SetAppName(std::string name) {
-    AppNameOverride() = std::move(name);
+std::string CProfile::SetAppName(std::string name) {
+    return std::exchange(AppNameOverride(), std::move(name));
 }
 
 std::string CProfile::GetAppName() {

@@ -2,6 +2,8 @@
 // It holds no open file: every read and write goes to the file on disk through the profile-string calls.
 #pragma once
 
+#include "platform/ScopedInstaller.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -36,8 +38,9 @@ public:
     const std::string& GetSection() const { return m_strSection; }
 
     // The application's name: the base name of the default file and a new profile's section. It is the
-    // executable's base name unless set; tarvolin-batch sets "Tarvolin" to share the window program's file.
-    static void SetAppName(std::string name);
+    // executable's base name unless set (an empty name unsets it); tarvolin-batch sets "Tarvolin" to share
+    // the window program's file. Returns the name set before.
+    static std::string SetAppName(std::string name);
     static std::string GetAppName();
 
 private:
@@ -45,6 +48,9 @@ private:
     std::string m_strFileName;
     std::string m_strSection;
 };
+
+// The application's name for as long as it lives.
+using CScopedAppName = CScopedInstaller<std::string, &CProfile::SetAppName>;
 
 // The application's name with ".ini", beside the executable or in the user's configuration folder
 // (DefaultTransformFilePath).

@@ -1,5 +1,6 @@
 #include "transformfile/TransformFileLoader.h"
 
+#include "platform/FileSystem.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
@@ -10,7 +11,7 @@
 #include "transformfile/TransformTable.h"
 
 #include <array>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -24,10 +25,13 @@ void RejectGroup(CTransformGroup& group, const std::string& section, const std::
     group.SetMatch("");
 }
 
+// A group key's value as the file gives it, or defaultValue.
+using KeyValue = std::function<std::string(std::string_view key, std::string_view defaultValue)>;
+
 // False when the value holds fewer numbers than the key needs; the group is then rejected.
-bool ReadNumberKey(CProfile& profile, CTransformGroup& group, const std::string& section,
+bool ReadNumberKey(const KeyValue& keyValue, CTransformGroup& group, const std::string& section,
                    const NumberKey& key) {
-    const std::string value = profile.GetString(key.key, key.defaultValue);
+    const std::string value = keyValue(key.key, key.defaultValue);
     std::array<double, 3> numbers{};
     if (!ReadNumbers(value, key, numbers)) {
         RejectGroup(group, section, value);
@@ -37,22 +41,31 @@ bool ReadNumberKey(CProfile& profile, CTransformGroup& group, const std::string&
     return true;
 }
 
-// False when the group was rejected.
-bool ReadGroup(CProfile& profile, CTransformGroup& group, int index) {
+// Every key of a group in the order they are read; false when the group was rejected.
+bool ReadGroupKeys(const KeyValue& keyValue, CTransformGroup& group, const std::string& section) {
     group.Reset();
-    const std::string section = "s" + std::to_string(index);
-    profile.SetSection(section);
-    group.SetMatch(profile.GetString(kMatchKey, ""));
-    group.SetSubstitute(profile.GetString(kSubstituteKey, "*"));
+    group.SetMatch(keyValue(kMatchKey, ""));
+    group.SetSubstitute(keyValue(kSubstituteKey, "*"));
     for (const NumberKey& key : kNumberKeys) {
-        if (!ReadNumberKey(profile, group, section, key)) {
+        if (!ReadNumberKey(keyValue, group, section, key)) {
             return false;
         }
     }
-    if (const std::string bitmap = profile.GetString(kTBitmapKey, ""); !bitmap.empty()) {
+    if (const std::string bitmap = keyValue(kTBitmapKey, ""); !bitmap.empty()) {
         group.SetTBitmap(bitmap);
     }
-    return ReadNumberKey(profile, group, section, kPositionKey);
+    return ReadNumberKey(keyValue, group, section, kPositionKey);
+}
+
+// False when the group was rejected.
+bool ReadGroup(CProfile& profile, CTransformGroup& group, int index) {
+    const std::string section = "s" + std::to_string(index);
+    profile.SetSection(section);
+    return ReadGroupKeys(
+        [&profile](std::string_view key, std::string_view defaultValue) {
+            return profile.GetString(key, defaultValue);
+        },
+        group, section);
 }
 
 } // namespace
@@ -107,11 +120,24 @@ int LoadTransformationFile(ITransformFileTarget& target, const std::string& path
 void WriteRememberedFolders(const std::string& sourceDir, const std::string& destDir) {
     CProfile profile;
     // The default file in the configuration folder may be the first file there.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(profile.GetFileName()).parent_path(), error);
+    const std::string& file = profile.GetFileName();
+    MakeFolders(file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/')));
     profile.SetSection(kGlobalSection);
     if (!sourceDir.empty()) {
         profile.WriteString(kSourceDirKey, sourceDir);
     }
     profile.WriteString(kDestDirKey, destDir);
+}
+
+CTransformGroup DefaultTransformGroup(const std::string& match, const std::string& substitute) {
+    CTransformGroup group;
+    ReadGroupKeys(
+        [&match, &substitute](std::string_view key, std::string_view defaultValue) {
+            if (key == kMatchKey) {
+                return match;
+            }
+            return key == kSubstituteKey ? substitute : std::string(defaultValue);
+        },
+        group, "");
+    return group;
 }

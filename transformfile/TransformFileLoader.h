@@ -2,6 +2,7 @@
 // the remembered folders back at exit. The run log is opened by the first load and kept afterwards.
 #pragma once
 
+#include "geometry/TransformGroup.h"
 #include "transformfile/ITransformFileTarget.h"
 
 #include <string>
@@ -18,3 +19,8 @@ int LoadTransformationFile(ITransformFileTarget& target, const std::string& path
 // Section Global of the default file: SourceDir only when not empty, DestDir always (also empty).
 // The file's folder is made when it is missing.
 void WriteRememberedFolders(const std::string& sourceDir, const std::string& destDir);
+
+// The group a load builds from a section that holds only these two values: every other key at its
+// default, so every transform is flagged identity, the boxes reach from -999 to 999 and no position is
+// given. Its setters write their level-2 records as a load's do.
+CTransformGroup DefaultTransformGroup(const std::string& match, const std::string& substitute = "*");

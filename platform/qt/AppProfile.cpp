@@ -8,8 +8,25 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+namespace {
+
+std::string& OverridePath() {
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+std::string SetProfileFilePathForTesting(std::string path) {
+    return std::exchange(OverridePath(), std::move(path));
+}
 
 std::string ProfileFilePath() {
+    if (!OverridePath().empty()) {
+        return OverridePath();
+    }
     const std::filesystem::path folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     return (folder / (AfxGetAppName() + ".INI")).string();

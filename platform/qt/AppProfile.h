@@ -3,10 +3,18 @@
 // program's own INI reader and writer. Only the progress window keeps its position there.
 #pragma once
 
+#include "platform/ScopedInstaller.h"
+
 #include <string>
 #include <string_view>
 
 std::string ProfileFilePath();
+
+// Puts path in the place of the profile file (an empty path restores the configuration folder's) and
+// returns the path set before (empty for none). Tests use CScopedProfileFile.
+std::string SetProfileFilePathForTesting(std::string path);
+
+using CScopedProfileFile = CScopedInstaller<std::string, &SetProfileFilePathForTesting>;
 
 // The entry's leading integer ("%d"); nDefault when the file, the section or the entry is missing or
 // the value is empty.

@@ -3,6 +3,7 @@
 // that does not fit its character buffer fails with FNERR_BUFFERTOOSMALL.
 #pragma once
 
+#include "platform/ScopedInstaller.h"
 #include "platform/WinTypes.h"
 
 #include <cstddef>
@@ -57,7 +58,10 @@ public:
 // The dialogs in use: the Qt ones unless a test installed its own.
 IFileDialogs& FileDialogs();
 // Installs dialogs that the caller keeps alive (null restores the Qt ones); returns the previous ones.
+// Tests use CScopedFileDialogs.
 IFileDialogs* SetFileDialogsForTesting(IFileDialogs* dialogs);
+
+using CScopedFileDialogs = CScopedInstaller<IFileDialogs*, &SetFileDialogsForTesting>;
 
 // Characters the selection takes in the platform's buffer. Several files: folder, NUL, each name and
 // its NUL, a final NUL. One file: its path and a NUL (and the final NUL in multi-select mode).

@@ -2,6 +2,8 @@
 // opens it with the user's program for it. Replaceable, so tests never start a browser.
 #pragma once
 
+#include "platform/ScopedInstaller.h"
+
 #include <functional>
 #include <string>
 
@@ -10,6 +12,8 @@ using ShellOpenHandler = std::function<bool(const std::string& target)>;
 
 // Installs the handler and returns the previous one (an empty function means the desktop).
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
+
+using CScopedShellOpenHandler = CScopedInstaller<ShellOpenHandler, &SetShellOpenHandler>;
 
 // A target starting with '/' is a local file, anything else a URL.
 bool ShellOpen(const std::string& target);

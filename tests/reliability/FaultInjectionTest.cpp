@@ -2,17 +2,17 @@
 // an output, the run log or the transformation file is written, a source that vanishes or shrinks
 // between two groups. In every case no source changes, no partial output appears under an output's
 // name, an older output stays whole, the user is told, and the run goes on with the next file.
-#include "FailingWrites.h"
 #include "platform/ModulePath.h"
+#include "support/FakeFileSystem.h"
+#include "support/FreshRunLog.h"
 #include "support/ModelTestSupport.h"
 #include "support/RecordingBatch.h"
+#include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
-#include "transformfile/TransformTable.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -29,25 +29,21 @@ std::string Rewritten(const std::string& name) {
            "    8.0000000 10.0000000 12.0000000\r\nendnode\r\n";
 }
 
+// Two groups that scale by 2 and name their outputs NAME_a and NAME_b.
+std::vector<CTransformGroup> ScalingGroups() {
+    std::vector<CTransformGroup> groups{MakeDefaultGroup("*", "*_a"), MakeDefaultGroup("*", "*_b")};
+    const CQuietLog quiet;
+    for (CTransformGroup& group : groups) {
+        group.SetScale(2, 2, 2);
+    }
+    return groups;
+}
+
 class FaultInjection : public ::testing::Test {
 protected:
     void SetUp() override {
-        theLog.ResetForTesting();
         fs::create_directory(m_dir.Path() / "in");
         fs::create_directory(m_dir.Path() / "out");
-        // Two groups that scale by 2 and name their outputs NAME_a and NAME_b.
-        g_nTransforms = 2;
-        g_pTransforms = std::make_unique<CTransformGroup[]>(2);
-        const CQuietLog quiet;
-        for (int i = 0; i < 2; ++i) {
-            g_pTransforms[static_cast<std::size_t>(i)] = MakeDefaultGroup("*", i == 0 ? "*_a" : "*_b");
-            g_pTransforms[static_cast<std::size_t>(i)].SetScale(2, 2, 2);
-        }
-    }
-    void TearDown() override {
-        theLog.ResetForTesting();
-        FreeTransformTable();
-        SetModuleFileNameForTesting("");
     }
 
     // Source files in in/, named NAME.mdl, in this order.
@@ -67,6 +63,10 @@ protected:
     std::string Out(const std::string& name) const { return ReadFileBytes(m_dir.Path() / "out" / name); }
 
     CTempDir m_dir;
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table{ScalingGroups()};
+    CFakeFileSystem m_disk;
+    const CScopedFileSystem m_useDisk{m_disk};
     CRecordingBatch m_batch;
 };
 
@@ -116,10 +116,10 @@ TEST_F(FaultInjection, ASourceThatIsNoRegularFileFailsAloneWithoutWaiting) {
 TEST_F(FaultInjection, AFullDiskDuringAnOutputKeepsTheOlderOutputAndTheRunGoesOn) {
     WriteFileBytes(m_dir / "out/hat_a.mdl", "older output\r\n");
     // The disk fills 10 bytes into the first output and has room again by the next source file.
-    std::optional<CFailingWrites> fullDisk(std::in_place, 10);
-    m_batch.m_onProcessing = [&fullDisk](const std::string& text) {
+    m_disk.FillDiskAfter(10);
+    m_batch.m_onProcessing = [this](const std::string& text) {
         if (text == "Processing helm_a.mdl") {
-            fullDisk.reset();
+            m_disk.Repair();
         }
     };
     m_batch.Run(Sources({"hat", "helm"}), m_dir / "out");
@@ -138,9 +138,9 @@ TEST_F(FaultInjection, AFullDiskDuringAnOutputKeepsTheOlderOutputAndTheRunGoesOn
 TEST_F(FaultInjection, AFullDiskUnderTheRunLogSilencesTheLogButNotTheRun) {
     theLog.m_nLogLevel = 2;
     ASSERT_TRUE(theLog.OpenLog(m_dir / "run.log"));
-    const CFailingWrites fullDisk(30, [](int fd) { return fd == theLog.GetHandle(); });
+    m_disk.FillDiskAfter(30, [](int fd) { return fd == theLog.GetHandle(); });
     m_batch.Run(Sources({"hat", "helm"}), m_dir / "out");
-    EXPECT_GT(fullDisk.Failures(), 0);
+    EXPECT_GT(m_disk.Failures(), 0);
     EXPECT_EQ(m_batch.m_arrEvents, (std::vector<std::string>{"Processing hat_a.mdl", "Processing hat_b.mdl",
                                                              "Processing helm_a.mdl", "Processing helm_b.mdl",
                                                              "message Finished Processing!"}));
@@ -153,16 +153,15 @@ TEST_F(FaultInjection, AFullDiskUnderTheRunLogSilencesTheLogButNotTheRun) {
 }
 
 TEST_F(FaultInjection, TheTransformationFileSurvivesAFailedSaveAtExit) {
-    SetModuleFileNameForTesting(m_dir / "Tarvolin");
+    const CScopedModuleFileName executable(m_dir / "Tarvolin");
     const std::string original = Crlf("[Global]\nSourceDir=/models/in\nDestDir=/models/out\nnTransforms=0\n");
     WriteFileBytes(m_dir / "Tarvolin.ini", original);
     m_batch.m_strSourceDir = "/elsewhere/in";
     m_batch.m_strDestDir = "/elsewhere/out";
-    {
-        const CFailingWrites fullDisk(12);
-        m_batch.CloseDown(CTarvolinCore::FolderMemory::Write);
-        EXPECT_GT(fullDisk.Failures(), 0);
-    }
+    m_disk.FillDiskAfter(12);
+    m_batch.CloseDown(CTarvolinCore::FolderMemory::Write);
+    EXPECT_GT(m_disk.Failures(), 0);
+    m_disk.Repair();
     EXPECT_EQ(ReadFileBytes(m_dir.Path() / "Tarvolin.ini"), original);
     EXPECT_EQ(FileNamesIn(m_dir.Path()), (std::vector<std::string>{"Tarvolin.ini", "in", "out"}));
 

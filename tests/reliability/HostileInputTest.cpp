@@ -1,8 +1,10 @@
 // Odd and hostile transformation files and names whose outcome is a message or a value: numbers at the
 // edge of the syntax in group values, the largest table with every group selecting the file, patterns
 // made of stars, and source names that are no UTF-8.
+#include "support/FreshRunLog.h"
 #include "support/RecordingBatch.h"
 #include "support/RunLog.h"
+#include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
 #include "transformfile/TransformTable.h"
 
@@ -18,13 +20,8 @@ namespace fs = std::filesystem;
 class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        theLog.ResetForTesting();
         fs::create_directory(m_dir.Path() / "in");
         fs::create_directory(m_dir.Path() / "out");
-    }
-    void TearDown() override {
-        theLog.ResetForTesting();
-        FreeTransformTable();
     }
 
     // Loads a transformation file of these group sections; returns the rejected count.
@@ -39,6 +36,8 @@ protected:
     }
 
     CTempDir m_dir;
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table;
     CRecordingBatch m_batch;
 };
 

@@ -10,7 +10,6 @@ class CMessageRecorder {
 public:
     // answer: what every box returns (IDOK, or IDYES/IDNO for a question).
     explicit CMessageRecorder(int answer = IDOK);
-    ~CMessageRecorder();
     CMessageRecorder(const CMessageRecorder&) = delete;
     CMessageRecorder& operator=(const CMessageRecorder&) = delete;
 
@@ -24,5 +23,5 @@ public:
 
 private:
     std::vector<Message> m_messages;
-    MessageBoxHandler m_previous;
+    CScopedMessageBoxHandler m_handler;
 };

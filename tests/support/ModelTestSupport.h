@@ -5,6 +5,7 @@
 #include "geometry/TransformGroup.h"
 #include "model/ModelRewriter.h"
 #include "support/RunLog.h"
+#include "transformfile/TransformFileLoader.h"
 
 #include <string>
 #include <utility>
@@ -26,22 +27,7 @@ private:
 
 inline CTransformGroup MakeDefaultGroup(const std::string& match, const std::string& substitute = "*") {
     const CQuietLog quiet;
-    CTransformGroup group;
-    group.Reset();
-    group.SetMatch(match);
-    group.SetSubstitute(substitute);
-    group.SetScale(1.0, 1.0, 1.0);
-    group.SetRotate(0.0, 0.0, 0.0);
-    group.SetTranslate(0.0, 0.0, 0.0);
-    group.SetMinimum(-999.0, -999.0, -999.0);
-    group.SetMaximum(999.0, 999.0, 999.0);
-    group.SetTScale(1.0, 1.0, 0.0);
-    group.SetTRotate(0.0, 0.0, 0.0);
-    group.SetTTranslate(0.0, 0.0, 0.0);
-    group.SetTMinimum(-999.0, -999.0, 0.0);
-    group.SetTMaximum(999.0, 999.0, 0.0);
-    group.SetPosition(-999.0, -999.0, -999.0);
-    return group;
+    return DefaultTransformGroup(match, substitute);
 }
 
 // OpenOutput and, when the group applies, ProcessFile; true when an output was written.

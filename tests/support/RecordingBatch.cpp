@@ -25,16 +25,11 @@ private:
 
 } // namespace
 
-CRecordingBatch::CRecordingBatch() {
-    m_previousHandler = SetMessageBoxHandler([this](const std::string& text, UINT) {
-        m_arrEvents.push_back("message " + text);
-        return IDOK;
-    });
-}
-
-CRecordingBatch::~CRecordingBatch() {
-    SetMessageBoxHandler(std::move(m_previousHandler));
-}
+CRecordingBatch::CRecordingBatch()
+    : m_handler([this](const std::string& text, UINT) {
+          m_arrEvents.push_back("message " + text);
+          return IDOK;
+      }) {}
 
 void CRecordingBatch::Run(const std::vector<std::string>& sources, const std::string& destDir) {
     m_arrSourceFiles = sources;

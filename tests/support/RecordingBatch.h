@@ -14,7 +14,6 @@ class CRecordingBatch : public CTarvolinCore {
 public:
     // Installs a message-box handler that records; the previous one comes back on destruction.
     CRecordingBatch();
-    ~CRecordingBatch() override;
 
     // Selects these source paths, in this order, and runs "&Go!" into destDir.
     void Run(const std::vector<std::string>& sources, const std::string& destDir);
@@ -30,5 +29,5 @@ protected:
     std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override;
 
 private:
-    MessageBoxHandler m_previousHandler;
+    CScopedMessageBoxHandler m_handler;
 };

@@ -2,6 +2,7 @@
 // test sees every record the rewriter writes.
 #pragma once
 
+#include "support/FreshRunLog.h"
 #include "support/RunLog.h"
 #include "support/TestFiles.h"
 
@@ -11,12 +12,11 @@
 class CRewriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        theLog.ResetForTesting();
         theLog.m_nLogLevel = 2;
         ASSERT_TRUE(theLog.OpenLog(m_dir / "run.log"));
         std::filesystem::create_directory(m_dir / "out");
     }
-    void TearDown() override { theLog.Close(); }
 
+    CFreshRunLog m_freshLog;
     CTempDir m_dir;
 };

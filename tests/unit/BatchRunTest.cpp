@@ -2,9 +2,12 @@
 // call lands in one event list, so the order of what the user would see is checked as a whole.
 #include "batch/TarvolinCore.h"
 #include "platform/MessageBox.h"
+#include "support/FreshRunLog.h"
 #include "support/ModelTestSupport.h"
 #include "support/RunLog.h"
+#include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
+#include "transformfile/TransformFileLoader.h"
 #include "transformfile/TransformTable.h"
 
 #include <algorithm>
@@ -71,19 +74,9 @@ protected:
 class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        theLog.ResetForTesting();
         std::filesystem::create_directory(m_dir.Path() / "in");
         std::filesystem::create_directory(m_dir.Path() / "out");
-        m_previousHandler = SetMessageBoxHandler([this](const std::string& text, UINT) {
-            m_window.m_events.push_back("message " + text);
-            return IDOK;
-        });
         m_window.m_strDestDir = m_dir / "out";
-    }
-    void TearDown() override {
-        SetMessageBoxHandler(std::move(m_previousHandler));
-        theLog.ResetForTesting();
-        FreeTransformTable();
     }
 
     void OpenLog() {
@@ -93,14 +86,14 @@ protected:
     std::string Log() const { return ReadFileBytes(m_dir.Path() / "run.log"); }
 
     // Groups that scale by 2, each with its match and substitute.
-    static void SetGroups(const std::vector<std::pair<std::string, std::string>>& patterns) {
-        g_nTransforms = static_cast<int>(patterns.size());
-        g_pTransforms = std::make_unique<CTransformGroup[]>(patterns.size());
-        for (std::size_t i = 0; i < patterns.size(); ++i) {
-            g_pTransforms[i] = MakeDefaultGroup(patterns[i].first, patterns[i].second);
+    void SetGroups(const std::vector<std::pair<std::string, std::string>>& patterns) {
+        std::vector<CTransformGroup> groups;
+        for (const auto& [match, substitute] : patterns) {
+            groups.push_back(MakeDefaultGroup(match, substitute));
             const CQuietLog quiet;
-            g_pTransforms[i].SetScale(2, 2, 2);
+            groups.back().SetScale(2, 2, 2);
         }
+        m_table.Fill(groups);
     }
 
     // Source files in in/, selected in this order.
@@ -118,9 +111,14 @@ protected:
 
     std::vector<std::string> Outputs() const { return FileNamesIn(m_dir.Path() / "out"); }
 
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table;
     CTempDir m_dir;
     CRecordingWindow m_window;
-    MessageBoxHandler m_previousHandler;
+    const CScopedMessageBoxHandler m_handler{[this](const std::string& text, UINT) {
+        m_window.m_events.push_back("message " + text);
+        return IDOK;
+    }};
 };
 
 TEST_F(BatchRunTest, NothingSelectedShowsOneMessageAndLogsNothing) {
@@ -238,6 +236,26 @@ TEST_F(BatchRunTest, AnOutputThatCannotBeCreatedSkipsTheFilesRemainingGroups) {
     ASSERT_NE(error, events.end());
     EXPECT_EQ(*(error - 1), "SetText Processing a_1.mdl");
     EXPECT_EQ(m_window.m_lastRun.m_nOutputsWritten, 4);
+}
+
+TEST_F(BatchRunTest, NoOutputReplacesTheRunLogOrTheLoadedTransformationFile) {
+    OpenLog();
+    WriteFileBytes(m_dir / "t.ini", Crlf("[Global]\nnTransforms=3\n[s0]\nmatch=a\nsubstitute=log\n"
+                                         "[s1]\nmatch=b\nsubstitute=ini\n[s2]\nmatch=c\nsubstitute=*_x\n"));
+    m_window.LoadTransformationFile(m_dir / "t.ini");
+    const std::string ini = ReadFileBytes(m_dir.Path() / "t.ini");
+    std::filesystem::create_symlink(m_dir / "run.log", m_dir / "out/log.mdl");
+    std::filesystem::create_symlink(m_dir / "t.ini", m_dir / "out/ini.mdl");
+    m_window.m_strDestDir = m_dir / "out";
+    Select({"a.mdl", "b.mdl", "c.mdl"});
+    m_window.OnGo();
+    EXPECT_EQ(m_window.m_lastRun.m_arrFailedFiles,
+              (std::vector<std::string>{m_dir / "in/a.mdl", m_dir / "in/b.mdl"}));
+    EXPECT_EQ(Outputs(), (std::vector<std::string>{"c_x.mdl", "ini.mdl", "log.mdl"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "out/log.mdl"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "out/ini.mdl"));
+    EXPECT_EQ(ReadFileBytes(m_dir.Path() / "t.ini"), ini);
+    EXPECT_TRUE(Log().starts_with(Crlf("Processing...\n"))) << Log();
 }
 
 TEST_F(BatchRunTest, ProgressStepsBeforeEachFile) {

@@ -1,10 +1,12 @@
 // Whole runs over the cases in tests/cases/NAME: Tarvolin.ini is loaded, the batch run of "&Go!" takes
 // every source of in/ in name order into a scratch folder, and that folder must then hold exactly the
 // files of expected/ (outputs and the run log), byte for byte. messages.txt lists the message boxes shown.
+#include "support/CurrentFolder.h"
+#include "support/FreshRunLog.h"
 #include "support/RecordingBatch.h"
 #include "support/RunLog.h"
+#include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
-#include "transformfile/TransformTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCasesDir = fs::path(__FILE__).parent_path().parent_path() / "cases";
+const fs::path kCasesDir = TARVOLIN_CASES_DIR;
 
 std::vector<std::string> CaseNames() {
     std::vector<std::string> names;
@@ -49,20 +51,6 @@ std::vector<std::string> ExpectedMessages(const fs::path& caseDir) {
     return messages;
 }
 
-// The current folder for as long as it lives: the cases' logs are named relative to it.
-class CCurrentFolder {
-public:
-    explicit CCurrentFolder(const fs::path& folder) : m_previous(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CCurrentFolder() { fs::current_path(m_previous); }
-    CCurrentFolder(const CCurrentFolder&) = delete;
-    CCurrentFolder& operator=(const CCurrentFolder&) = delete;
-
-private:
-    fs::path m_previous;
-};
-
 // The case's transformation file loaded and its sources run as "&Go!" runs them; the messages shown.
 std::vector<std::string> RunCase(const fs::path& caseDir, const std::string& destDir) {
     CRecordingBatch batch;
@@ -84,13 +72,8 @@ std::vector<std::string> RunCase(const fs::path& caseDir, const std::string& des
 
 class GoldenCase : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { theLog.ResetForTesting(); }
-    void TearDown() override {
-        theLog.Close();
-        theLog.ResetForTesting();
-        FreeTransformTable();
-        g_strLoadedTransformFile.clear();
-    }
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table;
 };
 
 TEST_P(GoldenCase, WritesExactlyTheExpectedFiles) {

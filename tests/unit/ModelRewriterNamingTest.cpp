@@ -34,7 +34,7 @@ TEST_F(ModelRewriterNaming, BuildsOutputNamesFromTheSubstitutePattern) {
         {"\"/<>\\|*", "small_hat01"},
         {"?????????????z", "small_hat01z"},
     };
-    CModelRewriter rewriter(Source("small_hat01.mdl"), OutDir());
+    CModelRewriter rewriter(Source("small_hat01.mdl"), OutDir(), CProtectedFiles());
     for (const auto& [substitute, name] : cases) {
         ASSERT_TRUE(rewriter.PlanOutput(MakeDefaultGroup("*", substitute))) << substitute;
         EXPECT_EQ(rewriter.GetOutputPath(), OutDir() + "/" + name + ".mdl") << substitute;
@@ -58,13 +58,13 @@ TEST_F(ModelRewriterNaming, AppliesAGroupOnlyWhenItsPatternMatchesTheWholeName) 
         {"small_hat01.mdl", "", false},           {"small_hat01.mdl", "*", true},
     };
     for (const auto& c : cases) {
-        CModelRewriter rewriter(Source(c.file), OutDir());
+        CModelRewriter rewriter(Source(c.file), OutDir(), CProtectedFiles());
         EXPECT_EQ(rewriter.PlanOutput(MakeDefaultGroup(c.match)), c.applies) << c.file << " " << c.match;
     }
 }
 
 TEST_F(ModelRewriterNaming, AGroupThatDoesNotApplyWritesAndLogsNothing) {
-    CModelRewriter rewriter(Source("small_hat01.mdl"), OutDir());
+    CModelRewriter rewriter(Source("small_hat01.mdl"), OutDir(), CProtectedFiles());
     EXPECT_FALSE(rewriter.OpenOutput(MakeDefaultGroup("big_*")));
     EXPECT_TRUE(std::filesystem::is_empty(OutDir()));
     EXPECT_EQ(Log(), "Opening new input file for small_hat01\r\n");
@@ -83,7 +83,7 @@ TEST_F(ModelRewriterNaming, KeepsTheExtensionInItsCaseAndLowercasesOnlyAscii) {
         {"two.dots.Mdl", "*_b", "two.dots_b.Mdl"},
     };
     for (const auto& c : cases) {
-        CModelRewriter rewriter(Source(c.file), OutDir());
+        CModelRewriter rewriter(Source(c.file), OutDir(), CProtectedFiles());
         ASSERT_TRUE(RewriteWith(rewriter, MakeDefaultGroup("*", c.substitute))) << c.file;
         EXPECT_EQ(rewriter.GetOutputFileName(), c.output);
         EXPECT_TRUE(std::filesystem::exists(OutDir() + "/" + c.output)) << c.output;
@@ -101,7 +101,7 @@ TEST_F(ModelRewriterNaming, KeepsTheExtensionInItsCaseAndLowercasesOnlyAscii) {
 TEST_F(ModelRewriterNaming, RefusesASourceWithoutABaseName) {
     const CMessageRecorder messages;
     try {
-        CModelRewriter rewriter(Source(".mdl"), OutDir());
+        CModelRewriter rewriter(Source(".mdl"), OutDir(), CProtectedFiles());
         FAIL() << "accepted";
     } catch (const CTextException& e) {
         EXPECT_EQ(e.GetText(), "Invalid file name.");
@@ -112,8 +112,8 @@ TEST_F(ModelRewriterNaming, RefusesASourceWithoutABaseName) {
 
 TEST_F(ModelRewriterNaming, ASourceThatCannotBeOpenedLeavesAsAFileException) {
     const CMessageRecorder messages;
-    EXPECT_THROW(CModelRewriter(m_dir / "missing.mdl", OutDir()), CFileException);
-    EXPECT_THROW(CModelRewriter(OutDir(), OutDir()), CFileException);
+    EXPECT_THROW(CModelRewriter(m_dir / "missing.mdl", OutDir(), CProtectedFiles()), CFileException);
+    EXPECT_THROW(CModelRewriter(OutDir(), OutDir(), CProtectedFiles()), CFileException);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(Log(), "");
 }

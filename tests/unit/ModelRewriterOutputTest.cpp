@@ -1,13 +1,12 @@
 // Opening and completing outputs: what may never be overwritten, links, permissions, failed passes and
 // sources that are not ASCII models.
 #include "model/ModelRewriter.h"
-#include "platform/FileSystemSeam.h"
+#include "support/FakeFileSystem.h"
 #include "support/MessageRecorder.h"
 #include "support/ModelTestSupport.h"
 #include "support/RewriterTest.h"
 #include "support/RunLog.h"
 #include "support/TestFiles.h"
-#include "transformfile/TransformTable.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -29,11 +28,6 @@ protected:
         CRewriterTest::SetUp();
         WriteFileBytes(m_dir / "small_hat01.mdl", kSource);
     }
-    void TearDown() override {
-        CRewriterTest::TearDown();
-        g_strLoadedTransformFile.clear();
-        ResetFileSystemSeam();
-    }
 
     // The names in folder, hidden ones included.
     static std::set<std::string> Names(const fs::path& folder) {
@@ -45,9 +39,10 @@ protected:
     }
 
     // Expects OpenOutput to refuse the output, with no message box and no output record.
-    void ExpectRefused(const std::string& destDir, const CTransformGroup& group, const std::string& source) {
+    void ExpectRefused(const std::string& destDir, const CTransformGroup& group, const std::string& source,
+                       const CProtectedFiles& runFiles = {}) {
         const CMessageRecorder messages;
-        CModelRewriter rewriter(source, destDir);
+        CModelRewriter rewriter(source, destDir, runFiles);
         try {
             rewriter.OpenOutput(group);
             ADD_FAILURE() << "opened " << rewriter.GetOutputPath();
@@ -63,7 +58,9 @@ protected:
 
 TEST_F(ModelRewriterOutput, NeverWritesOverTheSourceTheLogOrTheTransformationFile) {
     WriteFileBytes(m_dir / "Tarvolin.ini", "[Global]\r\n");
-    g_strLoadedTransformFile = m_dir / "Tarvolin.ini";
+    CProtectedFiles runFiles;
+    runFiles.AddOpenFile(theLog.GetHandle());
+    runFiles.AddPath(m_dir / "Tarvolin.ini");
     ASSERT_EQ(::link(Source().c_str(), (m_dir / "out/hard.mdl").c_str()), 0);
     fs::create_symlink(Source(), m_dir / "out/soft.mdl");
     fs::create_symlink(m_dir / "run.log", m_dir / "out/log.mdl");
@@ -79,18 +76,21 @@ TEST_F(ModelRewriterOutput, NeverWritesOverTheSourceTheLogOrTheTransformationFil
     };
     for (const auto& [dest, substitute] : cases) {
         SCOPED_TRACE(dest + " " + substitute);
-        ExpectRefused(dest, MakeDefaultGroup("*", substitute), Source());
+        ExpectRefused(dest, MakeDefaultGroup("*", substitute), Source(), runFiles);
     }
     // The log and the transformation file named directly, as a source next to them would.
     WriteFileBytes(m_dir / "run.mdl", kSource);
     theLog.Close();
     theLog.ResetForTesting();
     ASSERT_TRUE(theLog.OpenLog(m_dir / "run.log.mdl"));
-    ExpectRefused(m_dir.Path().string(), MakeDefaultGroup("*", "*.log"), m_dir / "run.mdl");
+    CProtectedFiles logOnly;
+    logOnly.AddOpenFile(theLog.GetHandle());
+    ExpectRefused(m_dir.Path().string(), MakeDefaultGroup("*", "*.log"), m_dir / "run.mdl", logOnly);
     WriteFileBytes(m_dir / "tarvolin.mdl", kSource);
-    g_strLoadedTransformFile = m_dir / "tarvolin.ini.mdl";
-    WriteFileBytes(g_strLoadedTransformFile, "[Global]\r\n");
-    ExpectRefused(m_dir.Path().string(), MakeDefaultGroup("*", "*.ini"), m_dir / "tarvolin.mdl");
+    WriteFileBytes(m_dir / "tarvolin.ini.mdl", "[Global]\r\n");
+    CProtectedFiles iniOnly;
+    iniOnly.AddPath(m_dir / "tarvolin.ini.mdl");
+    ExpectRefused(m_dir.Path().string(), MakeDefaultGroup("*", "*.ini"), m_dir / "tarvolin.mdl", iniOnly);
 
     EXPECT_EQ(ReadFileBytes(Source()), kSource);
     EXPECT_EQ(ReadFileBytes(m_dir / "Tarvolin.ini"), "[Global]\r\n");
@@ -133,7 +133,7 @@ TEST_F(ModelRewriterOutput, ReplacesASymbolicLinkItselfAndKeepsPermissionBits) {
     ASSERT_EQ(::chmod((m_dir / "out/kept.mdl").c_str(), 0640), 0);
     const mode_t mask = ::umask(022);
     for (const char* substitute : {"link", "dangling", "kept", "new"}) {
-        CModelRewriter rewriter(Source(), m_dir / "out");
+        CModelRewriter rewriter(Source(), m_dir / "out", CProtectedFiles());
         ASSERT_TRUE(RewriteWith(rewriter, MakeDefaultGroup("*", substitute))) << substitute;
     }
     ::umask(mask);
@@ -155,7 +155,7 @@ TEST_F(ModelRewriterOutput, ReplacesASymbolicLinkItselfAndKeepsPermissionBits) {
 
 TEST_F(ModelRewriterOutput, ANameThatDiffersOnlyInCaseIsANewSibling) {
     fs::rename(Source(), m_dir / "Small_Hat01.mdl");
-    CModelRewriter rewriter(m_dir / "Small_Hat01.mdl", m_dir.Path().string());
+    CModelRewriter rewriter(m_dir / "Small_Hat01.mdl", m_dir.Path().string(), CProtectedFiles());
     ASSERT_TRUE(RewriteWith(rewriter, MakeDefaultGroup("*")));
     EXPECT_EQ(ReadFileBytes(m_dir / "Small_Hat01.mdl"), kSource);
     EXPECT_EQ(ReadFileBytes(m_dir / "small_hat01.mdl"), kOutput);
@@ -165,26 +165,20 @@ TEST_F(ModelRewriterOutput, AFailedWriteLeavesTheOlderOutputAndNoTemporaryFile) 
     WriteFileBytes(m_dir / "out/small_hat01.mdl", "older\r\n");
     for (const char* substitute : {"*", "fresh"}) {
         SCOPED_TRACE(substitute);
-        CModelRewriter rewriter(Source(), m_dir / "out");
+        CModelRewriter rewriter(Source(), m_dir / "out", CProtectedFiles());
         ASSERT_TRUE(rewriter.OpenOutput(MakeDefaultGroup("*", substitute)));
         // Only the output's disk is full; the log goes on.
-        GetFileSystemSeam().write = [logFd = theLog.GetHandle()](int fd, const void* data,
-                                                                 std::size_t size) -> ssize_t {
-            if (fd == logFd) {
-                return ::write(fd, data, size);
-            }
-            errno = ENOSPC;
-            return -1;
-        };
+        CFakeFileSystem disk;
+        disk.FillDiskAfter(0, [logFd = theLog.GetHandle()](int fd) { return fd != logFd; });
+        const CScopedFileSystem useDisk(disk);
         EXPECT_THROW(rewriter.ProcessFile(MakeDefaultGroup("*", substitute)), CFileException);
-        ResetFileSystemSeam();
     }
     EXPECT_EQ(ReadFileBytes(m_dir / "out/small_hat01.mdl"), "older\r\n");
     EXPECT_EQ(Names(m_dir / "out"), std::set<std::string>{"small_hat01.mdl"});
 }
 
 TEST_F(ModelRewriterOutput, AFailedRenameIsAWriteError) {
-    CModelRewriter rewriter(Source(), m_dir / "out");
+    CModelRewriter rewriter(Source(), m_dir / "out", CProtectedFiles());
     ASSERT_TRUE(rewriter.OpenOutput(MakeDefaultGroup("*")));
     // Something else takes the name while the pass runs.
     fs::create_directory(m_dir / "out/small_hat01.mdl");
@@ -200,7 +194,7 @@ TEST_F(ModelRewriterOutput, TheLastOfSeveralGroupsWithOneOutputPathRemains) {
         const CQuietLog quiet;
         scaled.SetScale(2, 2, 2);
     }
-    CModelRewriter rewriter(Source(), m_dir / "out");
+    CModelRewriter rewriter(Source(), m_dir / "out", CProtectedFiles());
     ASSERT_TRUE(RewriteWith(rewriter, scaled));
     ASSERT_TRUE(RewriteWith(rewriter, MakeDefaultGroup("*")));
     EXPECT_EQ(ReadFileBytes(m_dir / "out/small_hat01.mdl"), kOutput);
@@ -212,7 +206,7 @@ TEST_F(ModelRewriterOutput, RefusesABinarySourceOnlyWhenAGroupSelectsIt) {
     binary[4095] = '\0';
     WriteFileBytes(m_dir / "small_hat01.mdl", binary);
     const CMessageRecorder messages;
-    CModelRewriter rewriter(Source(), m_dir / "out");
+    CModelRewriter rewriter(Source(), m_dir / "out", CProtectedFiles());
     EXPECT_FALSE(rewriter.OpenOutput(MakeDefaultGroup("big_*")));
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_THROW(rewriter.OpenOutput(MakeDefaultGroup("*")), CTextException);
@@ -225,7 +219,7 @@ TEST_F(ModelRewriterOutput, RefusesABinarySourceOnlyWhenAGroupSelectsIt) {
     binary[4095] = 'a';
     binary[4096] = '\0';
     WriteFileBytes(m_dir / "late.mdl", binary);
-    CModelRewriter late(m_dir / "late.mdl", m_dir / "out");
+    CModelRewriter late(m_dir / "late.mdl", m_dir / "out", CProtectedFiles());
     EXPECT_TRUE(RewriteWith(late, MakeDefaultGroup("*")));
     EXPECT_EQ(ReadFileBytes(m_dir / "out/late.mdl"), binary + "\r\n");
 }

@@ -16,7 +16,7 @@ protected:
     // The output of one pass of group over source (LF line ends, as written out by the pass).
     std::string Rewrite(std::string_view source, const CTransformGroup& group) {
         WriteFileBytes(m_dir / "small_hat01.mdl", Crlf(source));
-        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out");
+        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out", CProtectedFiles());
         EXPECT_TRUE(RewriteWith(rewriter, group));
         return ReadOutput(rewriter.GetOutputFileName());
     }
@@ -186,7 +186,7 @@ TEST_F(ModelRewriterPass, TransformsTextureVerticesOnlyUnderTheGroupsBitmapAndIn
 
 TEST_F(ModelRewriterPass, CarriesTheBitmapNameFromOnePassToTheNext) {
     WriteFileBytes(m_dir / "small_hat01.mdl", Crlf("tverts 1\n0.5 0.5 0\nbitmap gold\n"));
-    CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out");
+    CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out", CProtectedFiles());
     const CTransformGroup group = TextureScaled(2.0, "gold");
     ASSERT_TRUE(RewriteWith(rewriter, group));
     EXPECT_EQ(ReadOutput("large_hat01.mdl"), "tverts 1\n0.5 0.5 0\nbitmap gold\n");
@@ -215,7 +215,7 @@ TEST_F(ModelRewriterPass, ReadsLfAndCrLfSourcesAlike) {
     const std::string lines = "node small_hat01\nverts 1\n1 2 3\nendnode";
     for (const std::string& bytes : {lines, lines + "\n", Crlf(lines + "\n")}) {
         WriteFileBytes(m_dir / "small_hat01.mdl", bytes);
-        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out");
+        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out", CProtectedFiles());
         ASSERT_TRUE(RewriteWith(rewriter, Scaled(2.0)));
         EXPECT_EQ(ReadFileBytes(m_dir.Path() / "out" / "large_hat01.mdl"),
                   "node large_hat01\r\nverts 1\r\n    2.0000000 4.0000000 6.0000000\r\nendnode\r\n");
@@ -244,7 +244,7 @@ TEST_F(ModelRewriterPass, ATruncatedBlockStopsThePassAndKeepsAnOlderOutput) {
         WriteFileBytes(m_dir / "Small_Hat01.mdl", Crlf(c.source));
         WriteFileBytes(m_dir / "out/large_hat01.mdl", older);
         const CMessageRecorder messages;
-        CModelRewriter rewriter(m_dir / "Small_Hat01.mdl", m_dir / "out");
+        CModelRewriter rewriter(m_dir / "Small_Hat01.mdl", m_dir / "out", CProtectedFiles());
         ASSERT_TRUE(rewriter.OpenOutput(Scaled(2.0)));
         try {
             rewriter.ProcessFile(Scaled(2.0));

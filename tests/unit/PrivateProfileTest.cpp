@@ -1,12 +1,13 @@
 #include "platform/PrivateProfile.h"
 
-#include "platform/FileSystemSeam.h"
+#include "support/FakeFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,7 +186,8 @@ TEST(PrivateProfile, CreatesAMissingFileAndReadsBackWhatItWrote) {
 
 class PrivateProfileFailure : public ::testing::Test {
 protected:
-    void TearDown() override { ResetFileSystemSeam(); }
+    CFakeFileSystem m_disk;
+    const CScopedFileSystem m_useDisk{m_disk};
 };
 
 TEST_F(PrivateProfileFailure, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -195,18 +197,47 @@ TEST_F(PrivateProfileFailure, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         "[Global]\r\nSourceDir=/keep/me\r\nDestDir=/old\r\n" + std::string(5000, ';') + "\r\n";
     WriteFileBytes(file, old);
     // The disk fills after part of the new file has gone out.
-    int calls = 0;
-    GetFileSystemSeam().write = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
-        if (calls++ == 0) {
-            return ::write(fd, data, size / 2);
-        }
-        errno = ENOSPC;
-        return -1;
-    };
+    m_disk.FillDiskAfter(old.size() / 2);
     EXPECT_FALSE(WritePrivateProfileString("Global", "DestDir", "/new", file));
-    EXPECT_GE(calls, 2);
+    EXPECT_GE(m_disk.Calls(CFakeFileSystem::Call::Write), 2);
     EXPECT_EQ(ReadFileBytes(file), old);
     EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"Tarvolin.ini"});
+}
+
+TEST_F(PrivateProfileFailure, EachFallbackSavesAndEachFailureKeepsTheOldFile) {
+    using Call = CFakeFileSystem::Call;
+    const struct {
+        const char* what;
+        std::function<void(CFakeFileSystem&)> arrange;
+        bool saved;
+    } cases[] = {
+        {"no unnamed files", [](CFakeFileSystem& fs) { fs.Fail(Call::OpenUnnamed, EOPNOTSUPP); }, true},
+        {"no link by descriptor", [](CFakeFileSystem& fs) { fs.Fail(Call::LinkDescriptor, ENOENT); }, true},
+        {"writes cut short", [](CFakeFileSystem& fs) { fs.ShortenWritesTo(5); }, true},
+        {"the old file cannot be read", [](CFakeFileSystem& fs) { fs.Fail(Call::Read, EIO); }, false},
+        {"a file the user may not write", [](CFakeFileSystem& fs) { fs.Fail(Call::Access, EACCES); }, false},
+        {"a full disk", [](CFakeFileSystem& fs) { fs.FillDiskAfter(0); }, false},
+        {"a failed sync", [](CFakeFileSystem& fs) { fs.Fail(Call::Sync, EIO); }, false},
+        {"no link at all",
+         [](CFakeFileSystem& fs) {
+             fs.Fail(Call::LinkDescriptor, ENOENT);
+             fs.Fail(Call::Link, ENOENT);
+         },
+         false},
+        {"a failed rename", [](CFakeFileSystem& fs) { fs.Fail(Call::Rename, EIO); }, false},
+    };
+    CTempDir dir;
+    const std::string file = dir / "Tarvolin.ini";
+    const std::string old = "[Global]\r\nDestDir=/old\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(file, old);
+        m_disk.Repair();
+        c.arrange(m_disk);
+        EXPECT_EQ(WritePrivateProfileString("Global", "DestDir", "/new", file), c.saved);
+        EXPECT_EQ(ReadFileBytes(file), c.saved ? "[Global]\r\nDestDir=/new\r\n" : old);
+        EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"Tarvolin.ini"});
+    }
 }
 
 TEST_F(PrivateProfileFailure, AFileThatIsNoRegularFileIsNeverReplaced) {

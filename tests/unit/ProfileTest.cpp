@@ -13,13 +13,8 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetModuleFileNameForTesting(m_dir / "Tarvolin"); }
-    void TearDown() override {
-        SetModuleFileNameForTesting("");
-        CProfile::SetAppName("");
-    }
-
     CTempDir m_dir;
+    const CScopedModuleFileName m_executable{m_dir / "Tarvolin"};
 };
 
 TEST_F(ProfileTest, ResolvesPathsBesideTheExecutable) {
@@ -33,9 +28,9 @@ TEST_F(ProfileTest, ResolvesPathsBesideTheExecutable) {
 }
 
 TEST_F(ProfileTest, TheCommandLineSharesTheWindowProgramsFile) {
-    SetModuleFileNameForTesting(m_dir / "tarvolin-batch");
+    const CScopedModuleFileName batchExecutable(m_dir / "tarvolin-batch");
     EXPECT_EQ(CProfile().GetFileName(), m_dir / "tarvolin-batch.ini");
-    CProfile::SetAppName("Tarvolin");
+    const CScopedAppName appName("Tarvolin");
     EXPECT_EQ(CProfile().GetFileName(), m_dir / "Tarvolin.ini");
     EXPECT_EQ(CProfile("").GetSection(), "Tarvolin");
 }

@@ -2,6 +2,7 @@
 
 #include "geometry/Matrix.h"
 #include "res/Resource.h"
+#include "support/FreshRunLog.h"
 #include "support/TestFiles.h"
 
 #include <filesystem>
@@ -12,8 +13,7 @@ namespace {
 
 class RunLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { theLog.ResetForTesting(); }
-    void TearDown() override { theLog.ResetForTesting(); }
+    CFreshRunLog m_freshLog;
 
     std::string OpenAt(int level) {
         const std::string path = m_dir / "run.log";

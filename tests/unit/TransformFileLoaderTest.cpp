@@ -1,8 +1,11 @@
 #include "transformfile/TransformFileLoader.h"
 
 #include "platform/ModulePath.h"
+#include "support/CurrentFolder.h"
+#include "support/FreshRunLog.h"
 #include "support/MessageRecorder.h"
 #include "support/RunLog.h"
+#include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
 #include "transformfile/TransformTable.h"
 
@@ -30,21 +33,6 @@ std::string Rejection(const std::string& section, const std::string& value) {
 
 class TransformFileLoaderTest : public ::testing::Test {
 protected:
-    // The run log's default name is relative to the current folder, so that is the scratch folder too.
-    void SetUp() override {
-        m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir.Path());
-        SetModuleFileNameForTesting(m_dir / "Tarvolin");
-        theLog.ResetForTesting();
-        FreeTransformTable();
-    }
-    void TearDown() override {
-        theLog.ResetForTesting();
-        FreeTransformTable();
-        SetModuleFileNameForTesting("");
-        std::filesystem::current_path(m_previousFolder);
-    }
-
     // Writes the file (as LF text, stored with CR LF) and loads it by its full path.
     int Load(const std::string& name, std::string_view text) {
         WriteFileBytes(m_dir / name, Crlf(text));
@@ -54,7 +42,11 @@ protected:
     const CTransformGroup& Group(int i) const { return g_pTransforms[static_cast<std::size_t>(i)]; }
 
     CTempDir m_dir;
-    std::filesystem::path m_previousFolder;
+    // The run log's default name is relative to the current folder, so that is the scratch folder too.
+    const CCurrentFolder m_inScratch{m_dir.Path()};
+    const CScopedModuleFileName m_executable{m_dir / "Tarvolin"};
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table;
     CRecordingTarget m_target;
     CMessageRecorder m_messages;
 };

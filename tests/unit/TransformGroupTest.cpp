@@ -1,5 +1,6 @@
 #include "geometry/TransformGroup.h"
 
+#include "support/FreshRunLog.h"
 #include "support/RunLog.h"
 #include "support/TestFiles.h"
 
@@ -196,7 +197,7 @@ TEST(TransformGroup, ATransformedNegativeZeroLosesItsSign) {
 TEST(TransformGroup, SetTranslateLogsItsMatrixAtLevelTwo) {
     CTempDir dir;
     const std::string path = dir / "run.log";
-    theLog.ResetForTesting();
+    const CFreshRunLog freshLog;
     theLog.m_nLogLevel = 2;
     ASSERT_TRUE(theLog.OpenLog(path));
     CTransformGroup group;
@@ -210,7 +211,6 @@ TEST(TransformGroup, SetTranslateLogsItsMatrixAtLevelTwo) {
                                         "( 0.0000000 , 1.0000000 , 0.0000000 , 0.0000000 )\n"
                                         "( 0.0000000 , 0.0000000 , 1.0000000 , 0.0000000 )\n"
                                         "( 1.0000000 , 2.0000000 , 3.0000000 , 1.0000000 )\n"));
-    theLog.ResetForTesting();
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "geometry/TransformListing.h"
 
 #include "support/ModelTestSupport.h"
+#include "support/ScopedTransformTable.h"
 #include "transformfile/TransformTable.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -35,11 +37,11 @@ TEST(TransformListing, ARejectedScaleShowsZerosAndATextureLine) {
 }
 
 TEST(TransformListing, TwelveGroupsAreListedInNumericOrder) {
-    g_nTransforms = 12;
-    g_pTransforms = std::make_unique<CTransformGroup[]>(12);
+    std::vector<CTransformGroup> groups;
     for (int i = 0; i < 12; ++i) {
-        g_pTransforms[i] = MakeDefaultGroup("g" + std::to_string(i));
+        groups.push_back(MakeDefaultGroup("g" + std::to_string(i)));
     }
+    const CScopedTransformTable table(groups);
     const auto lines = FormatTransformListing(TransformTable());
     ASSERT_EQ(lines.size(), 12u);
     for (int i = 0; i < 12; ++i) {
