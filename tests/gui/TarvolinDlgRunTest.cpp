@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -23,8 +25,9 @@ struct Sight {
 class CWatchedProgress : public IBatchProgress {
 public:
     CWatchedProgress(std::unique_ptr<IBatchProgress> progress, QWidget& mainWindow,
-                     std::vector<Sight>& sights)
-        : m_progress(std::move(progress)), m_mainWindow(mainWindow), m_sights(sights) {}
+                     std::vector<Sight>& sights, std::function<void()>& onFirstOutput)
+        : m_progress(std::move(progress)), m_mainWindow(mainWindow), m_sights(sights),
+          m_onFirstOutput(onFirstOutput) {}
 
     bool BeginModal(const std::string& caption, bool smooth) override {
         return m_progress->BeginModal(caption, smooth);
@@ -35,6 +38,9 @@ public:
         if (text.starts_with("Processing ")) {
             const auto& wnd = dynamic_cast<const CBatchProgressWnd&>(*m_progress);
             m_sights.push_back({wnd.windowTitle(), m_mainWindow.isEnabled()});
+            if (m_onFirstOutput) {
+                std::exchange(m_onFirstOutput, nullptr)();
+            }
         }
     }
     int Step() override { return m_progress->Step(); }
@@ -45,16 +51,19 @@ private:
     std::unique_ptr<IBatchProgress> m_progress;
     QWidget& m_mainWindow;
     std::vector<Sight>& m_sights;
+    std::function<void()>& m_onFirstOutput;
 };
 
 class CWatchedMainWindow : public CTarvolinDlg {
 public:
     std::vector<Sight> m_sights;
+    // Runs once, when the first output is announced: while the first file is rewritten.
+    std::function<void()> m_onFirstOutput;
 
 protected:
     std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override {
         return std::make_unique<CWatchedProgress>(CTarvolinDlg::CreateProgressWindow(caption), *this,
-                                                  m_sights);
+                                                  m_sights, m_onFirstOutput);
     }
 };
 
@@ -155,27 +164,30 @@ private slots:
         const std::string out = scene / "out";
         std::filesystem::create_directory(out);
         scene.WriteDefaultFile(TwoGroups(out));
-        CTarvolinDlg dlg;
+        CWatchedMainWindow dlg;
         dlg.show();
         scene.m_dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok,
                                         scene.WriteModels({"a.mdl", "b.mdl", "c.mdl"}), 0};
         dlg.m_btnBrowseSource.click();
 
-        // The run lets input through only after each file: the press waits for the first of them.
+        // The run lets input through only after each file: a press made while the first one is
+        // rewritten waits for it.
         bool pressed = false;
-        QTimer::singleShot(0, [escape, &pressed, &dlg] {
-            CBatchProgressWnd* progress = ShownProgressWindow();
-            QVERIFY(progress != nullptr);
-            // The disabled main window cannot be closed meanwhile.
-            QVERIFY(!dlg.close());
-            QVERIFY(dlg.isVisible());
-            if (escape) {
-                QTest::keyClick(progress, Qt::Key_Escape);
-            } else {
-                QTest::mouseClick(&progress->m_btnCancel, Qt::LeftButton);
-            }
-            pressed = true;
-        });
+        dlg.m_onFirstOutput = [&] {
+            QTimer::singleShot(0, [escape, &pressed, &dlg] {
+                CBatchProgressWnd* progress = ShownProgressWindow();
+                QVERIFY(progress != nullptr);
+                // The disabled main window cannot be closed meanwhile.
+                QVERIFY(!dlg.close());
+                QVERIFY(dlg.isVisible());
+                if (escape) {
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(&progress->m_btnCancel, Qt::LeftButton);
+                }
+                pressed = true;
+            });
+        };
         dlg.m_btnGo.click();
 
         QVERIFY(pressed);

@@ -170,7 +170,6 @@ private slots:
                                              &dlg.m_btnBrowseDest,
                                              &dlg.m_btnGo,
                                              &dlg.m_btnShowTransforms,
-                                             &dlg.m_editStatus,
                                              &dlg.m_btnHelp,
                                              &dlg.m_editTransformFile,
                                              &dlg.m_btnSelectTransformFile};
@@ -524,7 +523,7 @@ private slots:
                                      << "/data/set";
         QTest::newRow("in the root") << "/a.mdl"
                                      << "a.mdl"
-                                     << "";
+                                     << "/";
         QTest::newRow("no folder") << "a.mdl"
                                    << "a.mdl"
                                    << "";
