@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
@@ -164,6 +165,25 @@ private slots:
 
         wnd.reset();
         QVERIFY(m_owner.isEnabled());
+    }
+
+    void inputAfterACancelStaysQueued() {
+        CBatchProgressWnd wnd(&m_owner, kCaption, false);
+        QVERIFY(wnd.BeginModal("Progress", false));
+        // Another window of the program, which a key typed after Escape is meant for.
+        QLineEdit other;
+        other.show();
+        other.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QCoreApplication::postEvent(wnd.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(other.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
+                                                                        Qt::NoModifier, QStringLiteral("x")));
+
+        QVERIFY(wnd.PumpMessages(true));
+        QVERIFY(other.text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(other.text(), QStringLiteral("x"));
     }
 
     void cancelButtonItselfCancels() {

@@ -1,8 +1,8 @@
 // "&Go!" in the main window with the real progress window: what a run writes and reports, a cancel by
 // the Cancel button or Escape, and the progress captions while the files are rewritten.
-#include "app/TarvolinDlg.h"
 #include "gui/GuiTest.h"
 #include "gui/MainWindowScene.h"
+#include "gui/SpiedMainWindow.h"
 #include "platform/qt/AppProfile.h"
 #include "support/qt/BatchProgressWnd.h"
 
@@ -21,50 +21,24 @@ struct Sight {
     bool mainWindowEnabled;
 };
 
-// Passes every call on to the main window's own progress window and notes each sight.
-class CWatchedProgress : public IBatchProgress {
+// Notes what the user sees each time an output's "Processing " text appears.
+class CWatchedMainWindow : public CSpiedMainWindow {
 public:
-    CWatchedProgress(std::unique_ptr<IBatchProgress> progress, QWidget& mainWindow,
-                     std::vector<Sight>& sights, std::function<void()>& onFirstOutput)
-        : m_progress(std::move(progress)), m_mainWindow(mainWindow), m_sights(sights),
-          m_onFirstOutput(onFirstOutput) {}
-
-    bool BeginModal(const std::string& caption, bool smooth) override {
-        return m_progress->BeginModal(caption, smooth);
-    }
-    void SetRange(int lower, int upper, int step) override { m_progress->SetRange(lower, upper, step); }
-    void SetText(const std::string& text) override {
-        m_progress->SetText(text);
-        if (text.starts_with("Processing ")) {
-            const auto& wnd = dynamic_cast<const CBatchProgressWnd&>(*m_progress);
-            m_sights.push_back({wnd.windowTitle(), m_mainWindow.isEnabled()});
+    CWatchedMainWindow() {
+        m_onText = [this](CBatchProgressWnd& progress, const std::string& text) {
+            if (!text.starts_with("Processing ")) {
+                return;
+            }
+            m_sights.push_back({progress.windowTitle(), isEnabled()});
             if (m_onFirstOutput) {
                 std::exchange(m_onFirstOutput, nullptr)();
             }
-        }
+        };
     }
-    int Step() override { return m_progress->Step(); }
-    bool PumpMessages(bool cancelOnEscape) override { return m_progress->PumpMessages(cancelOnEscape); }
-    bool IsCancelRequested() const override { return m_progress->IsCancelRequested(); }
 
-private:
-    std::unique_ptr<IBatchProgress> m_progress;
-    QWidget& m_mainWindow;
-    std::vector<Sight>& m_sights;
-    std::function<void()>& m_onFirstOutput;
-};
-
-class CWatchedMainWindow : public CTarvolinDlg {
-public:
     std::vector<Sight> m_sights;
     // Runs once, when the first output is announced: while the first file is rewritten.
     std::function<void()> m_onFirstOutput;
-
-protected:
-    std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override {
-        return std::make_unique<CWatchedProgress>(CTarvolinDlg::CreateProgressWindow(caption), *this,
-                                                  m_sights, m_onFirstOutput);
-    }
 };
 
 CBatchProgressWnd* ShownProgressWindow() {
