@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine and runs every test: the default build's suite, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a build of the core without Qt.
+# Sets up a fresh Debian machine and runs every test: the default build's suite and the window
+# program end to end under X, then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a build of the core without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,9 @@ bash scripts/check-layers.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# The window program end to end on a real X server with a window manager, driven by xdotool.
+bash tests/e2e/window-program.sh build/default/app/Tarvolin
 
 cmake --preset asan
 cmake --build --preset asan

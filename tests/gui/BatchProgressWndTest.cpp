@@ -186,6 +186,30 @@ private slots:
         QCOMPARE(other.text(), QStringLiteral("x"));
     }
 
+    void thePumpTakesTheFocusOnlyFromWithinTheProgram_data() {
+        QTest::addColumn<bool>("programHasFocus");
+        QTest::newRow("another window of the program has it") << true;
+        QTest::newRow("another program has it") << false;
+    }
+
+    void thePumpTakesTheFocusOnlyFromWithinTheProgram() {
+        QFETCH(bool, programHasFocus);
+        CBatchProgressWnd wnd(&m_owner, kCaption, false);
+        QVERIFY(wnd.BeginModal("Progress", false));
+        auto elsewhere = std::make_unique<QWidget>();
+        elsewhere->show();
+        QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        if (!programHasFocus) {
+            // The window that has the focus goes away: no window of the program has it any more.
+            elsewhere.reset();
+            QVERIFY(QGuiApplication::focusWindow() == nullptr);
+        }
+        wnd.PumpMessages(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(wnd.isActiveWindow(), programHasFocus);
+        QCOMPARE(QGuiApplication::focusWindow() != nullptr, programHasFocus);
+    }
+
     void cancelButtonItselfCancels() {
         CBatchProgressWnd wnd(&m_owner, kCaption, false);
         wnd.m_btnCancel.click();
