@@ -192,8 +192,11 @@ bool CTarvolinDlg::OnInitDialog() {
     UpdateData(false);
 
     const std::string about = LoadResourceString(IDS_ABOUTBOX);
-    // The separator stands before the program's items, as in the system menu it stands in for.
+    // The separator stands before the program's items, as in the system menu it stands in for. At the
+    // top of a menu the style would hide it or merge it into the frame, so it gets room of its own.
     m_menuSystem.setSeparatorsCollapsible(false);
+    m_menuSystem.setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; background: palette(mid); "
+                                              "margin: 4px 4px; }"));
     if (!about.empty()) {
         m_menuSystem.addSeparator();
         QAction* item = m_menuSystem.addAction(ToQt(about));

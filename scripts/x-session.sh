@@ -2,7 +2,7 @@
 # the README's pictures. Source it, then:
 #
 #   trap x_session_stop EXIT
-#   x_session_start            # sets DISPLAY; Xvfb picks a free display itself
+#   x_session_start            # sets DISPLAY (Xvfb picks a free display itself) and XDG_RUNTIME_DIR
 #
 # Needs xvfb, openbox, xdotool and x11-utils (scripts/setup.sh installs them). Every wait here has a
 # time limit; x_session_stop ends only the processes x_session_start started.
@@ -36,6 +36,8 @@ x_session_start() {
         return 1
     }
     export DISPLAY=":$(tr -dc '0-9' <"$X_SESSION_DIR/display")"
+    mkdir -m 700 "$X_SESSION_DIR/runtime"
+    export XDG_RUNTIME_DIR="$X_SESSION_DIR/runtime"
 
     HOME="$X_SESSION_DIR" openbox --sm-disable >"$X_SESSION_DIR/openbox.log" 2>&1 &
     X_SESSION_WM=$!

@@ -61,8 +61,7 @@ printf 'node c\n  position 1.0 2.0 3.0\nendnode\n' >"$scratch/models/c.mdl"
 
 x_session_start
 
-mkdir -m 700 "$scratch/runtime"
-export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb
 (cd "$scratch/run" && exec "$scratch/app/Tarvolin") >"$scratch/program.log" 2>&1 &
 app_pid=$!
 

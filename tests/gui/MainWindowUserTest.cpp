@@ -262,8 +262,13 @@ private slots:
                 "the menu from Shift+F10",
                 [&] { return QApplication::activePopupWidget() == &dlg.m_menuSystem; },
                 [&] {
-                    separatorShown =
-                        items[0]->isSeparator() && dlg.m_menuSystem.actionGeometry(items[0]).height() > 0;
+                    // A line of its own above the item, not merged into the menu's frame.
+                    const QRect separator = dlg.m_menuSystem.actionGeometry(items[0]);
+                    const QRect about = dlg.m_menuSystem.actionGeometry(items[1]);
+                    const QImage menu = dlg.m_menuSystem.grab().toImage();
+                    separatorShown = items[0]->isSeparator() && separator.height() >= 3 &&
+                                     menu.pixelColor(about.center().x(), separator.center().y()) !=
+                                         menu.pixelColor(about.center().x(), about.top() + 1);
                     PressKey(Qt::Key_Down);
                     PressKey(Qt::Key_Return);
                 })
