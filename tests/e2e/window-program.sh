@@ -94,7 +94,8 @@ answer_box() {
     local id
     id=$(box)
     wait_until 5 "message box $1 to be active" active_is "$id" || fail "message box $1 is not the active window"
-    topmost_is "$id" || fail "message box $1 is not on top: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+    wait_until 5 "message box $1 to be on top" topmost_is "$id" ||
+        fail "message box $1 is not on top: $(xprop -root _NET_CLIENT_LIST_STACKING)"
     if [ -n "${2:-}" ]; then
         xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 || fail "message box $1 came without $2"
     fi
@@ -125,7 +126,8 @@ wait_until 10 "the progress window" sh -c "xdotool search --onlyvisible --name '
     fail "the progress window did not open"
 progress=$(visible '^Tarvolin Progress')
 wait_until 20 "the second model" caption_ends "$progress" '\[67%\]' || fail "the run did not reach b"
-active_is "$progress" || fail "the progress window did not take the focus from the main window"
+wait_until 5 "the progress window to be active" active_is "$progress" ||
+    fail "the progress window did not take the focus from the main window"
 eval "$(xdotool getwindowgeometry --shell "$progress" | grep -E '^(WIDTH|HEIGHT)=')"
 xdotool mousemove --window "$progress" $((WIDTH - 25)) $((HEIGHT - 17)) click 1
 answer_box "Processing cancelled."
