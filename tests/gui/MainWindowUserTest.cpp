@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -68,15 +67,6 @@ std::string OpenedOver(const QWidget& dialog, const QWidget& owner) {
 std::string OneGroup(const std::string& destDir) {
     return "[Global]\nDestDir=" + destDir +
            "\nnTransforms=1\n[s0]\nmatch=*\nsubstitute=*_big\nscale=( 2.0 , 2.0 , 2.0 )\n";
-}
-
-std::vector<std::string> Outputs(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
@@ -127,7 +117,7 @@ private slots:
         QVERIFY2(user.Failure().empty(), user.Failure().c_str());
         QCOMPARE(result, IDOK);
         QCOMPARE(scene.m_messages, std::vector<std::string>{"Processing cancelled."});
-        QCOMPARE(Outputs(out), std::vector<std::string>{"a_big.mdl"});
+        QCOMPARE(scene.Outputs(out), std::vector<std::string>{"a_big.mdl"});
         QCOMPARE(dlg.m_editStatus.text(), QStringLiteral("Ready"));
         QVERIFY(
             scene.Log().endsWith("Processing...\r\nOpening new input file for a\r\nProcessing a_big.mdl\r\n"

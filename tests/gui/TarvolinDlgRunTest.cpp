@@ -59,15 +59,6 @@ std::string TwoGroups(const std::string& destDir) {
            "[s1]\nmatch=b*\nsubstitute=*_moved\ntranslate=( 1.0 , 0.0 , 0.0 )\n";
 }
 
-std::vector<std::string> Outputs(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 class CTarvolinDlgRunTest : public QObject {
@@ -109,7 +100,7 @@ private slots:
             QVERIFY(GetProfileInt("Settings", "X", -1) >= 0);
         }
 
-        QCOMPARE(Outputs(out), (std::vector<std::string>{"a_big.mdl", "b_big.mdl", "b_moved.mdl"}));
+        QCOMPARE(scene.Outputs(out), (std::vector<std::string>{"a_big.mdl", "b_big.mdl", "b_moved.mdl"}));
         QCOMPARE(scene.Read(out + "/a_big.mdl"),
                  QByteArray("node a_big\r\n  position 2.0000000 4.0000000 6.0000000\r\n  verts 1\r\n"
                             "    2.0000000 4.0000000 6.0000000\r\nendnode\r\n"));
@@ -166,7 +157,7 @@ private slots:
 
         QVERIFY(pressed);
         QCOMPARE(scene.m_messages, std::vector<std::string>{"Processing cancelled."});
-        QCOMPARE(Outputs(out), std::vector<std::string>{"a_big.mdl"});
+        QCOMPARE(scene.Outputs(out), std::vector<std::string>{"a_big.mdl"});
         QCOMPARE(dlg.m_editStatus.text(), QStringLiteral("Ready"));
         QVERIFY(dlg.isEnabled());
         QVERIFY(ShownProgressWindow() == nullptr);
