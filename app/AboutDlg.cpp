@@ -1,12 +1,13 @@
 #include "app/AboutDlg.h"
 
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/MainWnd.h"
 #include "platform/qt/ResourceImages.h"
 #include "res/Resource.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(AfxGetSafeOwner(parent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_emailLabel(this), m_homePageLabel(this), m_wndVersion(this), m_wndNotice(this), m_btnOK(this),
       m_wndIcon(this) {
     // Dialog 100, laid out in dialog units of its font.

@@ -13,6 +13,7 @@ public:
     static constexpr const char* kEmailAddress = "tarvolin@example.org";
     static constexpr const char* kHomePage = "https://tarvolin.example.org/";
 
+    // No parent: the box belongs to the program's window in front (AfxGetSafeOwner) and opens over it.
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // Runs the box modally; IDOK when it is closed with OK, else IDCANCEL.

@@ -22,6 +22,11 @@ void CBackdropDialog::SetBackdropBitmap(const QPixmap& bitmap) {
     update();
 }
 
+void CBackdropDialog::SetBackdropFieldColour(const QColor& colour) {
+    m_crField = colour;
+    update();
+}
+
 void CBackdropDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     if (m_bmpBackdrop.isNull()) {
@@ -35,6 +40,9 @@ void CBackdropDialog::paintEvent(QPaintEvent* event) {
     // bitmap is not drawn, so the background stays there.
     const QRect block(0, 0, clientWidth, clientHeight);
     QPainter painter(this);
+    if (m_crField.isValid()) {
+        painter.fillRect(rect(), m_crField);
+    }
     switch (m_nBackdropMode) {
     case 0:
         for (int y = 0; y < clientHeight; y += bitmapHeight) {

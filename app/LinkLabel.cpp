@@ -61,6 +61,10 @@ void CLinkLabel::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void CLinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void CLinkLabel::hideEvent(QHideEvent* event) {
     // A hidden label must not keep the mouse.
     if (m_bHover) {

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 
 namespace {
 
@@ -47,6 +48,10 @@ constexpr int kMaxPathChars = 256;
 constexpr std::size_t kSourceFileBufferChars = 0x10000;
 
 const COLORREF kStaticColour = RGB(138, 138, 138);
+
+// Text over the grey brush: black reads at about 6 : 1 against it, where the platform's grey for
+// disabled text would read at under 2 : 1.
+const QColor kStaticText(0, 0, 0);
 
 QString ToQt(const std::string& text) {
     return QString::fromStdString(text);
@@ -156,6 +161,7 @@ CTarvolinDlg::CTarvolinDlg(QWidget* parent)
     m_editStatus.setReadOnly(true);
     m_editStatus.setEnabled(false);
     m_editStatus.setFrame(false);
+    m_editStatus.setFocusPolicy(Qt::NoFocus);
     button(m_btnHelp, "&Help", 208, 331, 50, 16);
     place(m_editTransformFile, 23, 70, 123, 14);
     m_editTransformFile.setReadOnly(true);
@@ -186,6 +192,11 @@ bool CTarvolinDlg::OnInitDialog() {
     UpdateData(false);
 
     const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    // The separator stands before the program's items, as in the system menu it stands in for. At the
+    // top of a menu the style would hide it or merge it into the frame, so it gets room of its own.
+    m_menuSystem.setSeparatorsCollapsible(false);
+    m_menuSystem.setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; background: palette(mid); "
+                                              "margin: 4px 4px; }"));
     if (!about.empty()) {
         m_menuSystem.addSeparator();
         QAction* item = m_menuSystem.addAction(ToQt(about));
@@ -206,6 +217,9 @@ bool CTarvolinDlg::OnInitDialog() {
     for (QWidget* control : Controls()) {
         OnCtlColor(*control, CtlColorKind(*control));
     }
+    // Where the centred bitmap does not reach (a window wider than it, a larger font), its own field
+    // shows, so the labels' grey still blends into the background.
+    SetBackdropFieldColour(m_brushStatic.color());
 
     m_btnGo.setEnabled(false);
 
@@ -225,6 +239,8 @@ void CTarvolinDlg::OnCtlColor(QWidget& control, UINT nCtlColor) {
         palette.setBrush(group, QPalette::Window, m_brushStatic);
         palette.setBrush(group, QPalette::Base, m_brushStatic);
     }
+    palette.setColor(QPalette::Disabled, QPalette::Text, kStaticText);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, kStaticText);
     control.setPalette(palette);
     control.setAutoFillBackground(true);
 }
@@ -263,6 +279,11 @@ std::unique_ptr<IBatchProgress> CTarvolinDlg::CreateProgressWindow(const std::st
 }
 
 void CTarvolinDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard (the Menu key) the menu opens where the focus is, on a button or the list.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        m_menuSystem.popup(event->globalPos());
+        return;
+    }
     // Only the background, where the labels are drawn as part of it, offers the system menu.
     QWidget* child = childAt(event->pos());
     if (child != nullptr && qobject_cast<QLabel*>(child) == nullptr) {
@@ -270,6 +291,16 @@ void CTarvolinDlg::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     m_menuSystem.popup(event->globalPos());
+}
+
+void CTarvolinDlg::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10, the other key for a context menu, opens it at the control that has the focus.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QWidget* focus = focusWidget() != nullptr ? focusWidget() : this;
+        m_menuSystem.popup(focus->mapToGlobal(focus->rect().center()));
+        return;
+    }
+    CBackdropDialog::keyPressEvent(event);
 }
 
 void CTarvolinDlg::closeEvent(QCloseEvent* event) {
@@ -294,8 +325,12 @@ std::string CTarvolinDlg::GetFileNamePart(std::string_view path) {
 
 std::string CTarvolinDlg::GetFolderPart(std::string_view path) {
     const auto separator = LastSeparator(path);
-    if (separator == std::string_view::npos || separator == 0) {
+    if (separator == std::string_view::npos) {
         return {};
+    }
+    // A file in the root folder lies in "/".
+    if (separator == 0) {
+        return path.front() == '/' ? "/" : "";
     }
     return std::string(path.substr(0, separator));
 }

@@ -50,14 +50,15 @@ public:
     void OnCancel();
     void reject() override { OnCancel(); }
 
-    // The name after the last separator, and the folder before it ("" when the separator is the first
-    // character or there is none).
+    // The name after the last separator, and the folder before it ("/" for a file in the root folder,
+    // "" when there is no separator).
     static std::string GetFileNamePart(std::string_view path);
     static std::string GetFolderPart(std::string_view path);
 
     QIcon m_hIcon;
     QBrush m_brushStatic;
-    // The items the program appends to the system menu; a right-click on the background opens it.
+    // The items the program appends to the system menu; a right-click on the background opens it, and
+    // so do Shift+F10 and the Menu key while a button or the list has the focus.
     QMenu m_menuSystem;
 
     // The controls, in resource order, which is also the tab order.
@@ -85,6 +86,7 @@ protected:
     void OnSelectionCleared() override;
     std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // A disabled window (during a batch run) takes no input, its close box included.
     void closeEvent(QCloseEvent* event) override;
 

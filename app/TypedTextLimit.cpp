@@ -19,9 +19,21 @@ void CTypedTextLimit::SetText(const QString& text) {
     m_bSettingText = false;
 }
 
-QValidator::State CTypedTextLimit::validate(QString& input, int& /*pos*/) const {
+QValidator::State CTypedTextLimit::validate(QString& input, int& pos) const {
     if (m_bSettingText || m_nLimit == 0 || input.size() <= m_nLimit || input.size() <= m_nLengthBefore) {
         return Acceptable;
     }
-    return Invalid;
+    // A text already at or over the limit takes nothing more.
+    if (m_nLengthBefore >= m_nLimit) {
+        return Invalid;
+    }
+    // The inserted text ends at the cursor; its tail that does not fit is dropped, so a paste inserts
+    // as many of its first characters as there is room for.
+    const qsizetype excess = input.size() - m_nLimit;
+    if (pos < excess) {
+        return Invalid;
+    }
+    input.remove(pos - excess, excess);
+    pos -= static_cast<int>(excess);
+    return Acceptable;
 }

@@ -1,6 +1,7 @@
 // CTypedTextLimit: the platform's limit on what a user may type into an edit box. Typing, pasting or
-// dropping cannot make the text longer than the limit; text the program puts in (SetText) may be
-// longer, and the user may still shorten it. The data exchange of a window sets it on its path boxes.
+// dropping cannot make the text longer than the limit: a paste that does not fit inserts its first
+// characters, as many as there is room for. Text the program puts in (SetText) may be longer, and the
+// user may still shorten it. The data exchange of a window sets it on its path boxes.
 #pragma once
 
 #include <QString>

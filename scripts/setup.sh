@@ -11,7 +11,8 @@ fi
 packages=(
     build-essential cmake
     googletest libgtest-dev libbenchmark-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-qpa-plugins
+    xvfb openbox xdotool x11-utils
     time
     clang libclang-rt-dev clang-format
     locales fonts-dejavu-core

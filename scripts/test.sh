@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test: the default build's suite (as root, then as a user
-# without root rights), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, a plain
-# build and its Debian package (installed, worked and removed), a build of the core without Qt, and the
-# fuzzers briefly.
+# without root rights) and the window program end to end under X, the same suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer, a plain build and its Debian package (installed, worked and removed),
+# a build of the core without Qt, and the fuzzers briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,9 @@ cmake --build --preset default
 ctest --preset default
 # The same suite as a user without root rights, where the tests that root skips run.
 bash scripts/test-unprivileged.sh
+
+# The window program end to end on a real X server with a window manager, driven by xdotool.
+bash tests/e2e/window-program.sh build/default/app/Tarvolin
 
 cmake --preset asan
 cmake --build --preset asan

@@ -3,6 +3,7 @@
 #include "geometry/TransformListing.h"
 #include "platform/WinTypes.h"
 #include "platform/qt/DialogUnits.h"
+#include "platform/qt/MainWnd.h"
 #include "transformfile/TransformTable.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr int kTabStopDialogUnits = 32;
 } // namespace
 
 CShowTransformsDlg::CShowTransformsDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(AfxGetSafeOwner(parent), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_tabStops(CDialogUnits(DialogFont()).X(kTabStopDialogUnits), this), m_lstTransforms(this),
       m_btnClose(this) {
     setWindowTitle(QStringLiteral("Listing of All Transforms"));

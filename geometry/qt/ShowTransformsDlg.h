@@ -10,6 +10,7 @@
 
 class CShowTransformsDlg : public QDialog {
 public:
+    // No parent: the dialog belongs to the program's window in front (AfxGetSafeOwner) and opens over it.
     explicit CShowTransformsDlg(QWidget* parent = nullptr);
 
     // Runs the dialog modally; IDOK when closed with Close, else IDCANCEL.

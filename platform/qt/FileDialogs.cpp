@@ -1,5 +1,6 @@
 #include "platform/qt/FileDialogs.h"
 
+#include "platform/qt/MainWnd.h"
 #include "platform/qt/QtFileDialogs.h"
 
 #include <string_view>
@@ -56,7 +57,9 @@ std::size_t SelectionBufferLength(const std::vector<std::string>& paths, bool al
     return length + 1;
 }
 
-OpenFileResult RunOpenFileDialog(const OpenFileRequest& request) {
+OpenFileResult RunOpenFileDialog(OpenFileRequest request) {
+    // A dialog without a parent belongs to the program's window in front and opens over it.
+    request.parent = AfxGetSafeOwner(request.parent);
     OpenFileResult result = FileDialogs().GetOpenFileNames(request);
     if (result.outcome == OpenFileResult::Outcome::Ok &&
         SelectionBufferLength(result.paths, request.allowMultiSelect) > request.maxFile) {

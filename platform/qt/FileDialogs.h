@@ -67,5 +67,6 @@ using CScopedFileDialogs = CScopedInstaller<IFileDialogs*, &SetFileDialogsForTes
 // its NUL, a final NUL. One file: its path and a NUL (and the final NUL in multi-select mode).
 std::size_t SelectionBufferLength(const std::vector<std::string>& paths, bool allowMultiSelect);
 
-// Runs the open-file dialog and applies the buffer limit of request.maxFile.
-OpenFileResult RunOpenFileDialog(const OpenFileRequest& request);
+// Runs the open-file dialog, owned by AfxGetSafeOwner(request.parent), and applies the buffer limit of
+// request.maxFile.
+OpenFileResult RunOpenFileDialog(OpenFileRequest request);

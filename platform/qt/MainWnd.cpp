@@ -1,5 +1,6 @@
 #include "platform/qt/MainWnd.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,4 +19,15 @@ QWidget* AfxGetMainWnd() {
 
 void AfxSetMainWnd(QWidget* window) {
     MainWindow() = window;
+}
+
+QWidget* AfxGetSafeOwner(QWidget* parent) {
+    if (parent != nullptr) {
+        return parent->window();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    QWidget* main = AfxGetMainWnd();
+    return main != nullptr && main->isVisible() ? main : nullptr;
 }

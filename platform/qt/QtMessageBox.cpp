@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/qt/AppName.h"
+#include "platform/qt/MainWnd.h"
 
 #include <QApplication>
 
@@ -19,6 +20,19 @@ QMessageBox::Icon IconFor(UINT type) {
     default:
         return QMessageBox::NoIcon;
     }
+}
+
+// The window in front: a visible always-on-top window of the program (the progress window of a run),
+// else the window a dialog without a parent belongs to.
+QWidget* FrontWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->isMinimized() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            qobject_cast<QMessageBox*>(window) == nullptr) {
+            return window;
+        }
+    }
+    return AfxGetSafeOwner();
 }
 
 } // namespace
@@ -43,7 +57,12 @@ std::unique_ptr<QMessageBox> CreateQtMessageBox(const std::string& text, UINT ty
 }
 
 int QtMessageBox(const std::string& text, UINT type) {
-    const auto box = CreateQtMessageBox(text, type, QApplication::activeWindow());
+    QWidget* front = FrontWindow();
+    const auto box = CreateQtMessageBox(text, type, front);
+    // Over an always-on-top window the box must be always on top too, or it opens behind it.
+    if (front != nullptr && front->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
     switch (box->exec()) {
     case QMessageBox::Yes:
         return IDYES;

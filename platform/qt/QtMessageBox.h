@@ -13,7 +13,9 @@
 std::unique_ptr<QMessageBox> CreateQtMessageBox(const std::string& text, UINT type,
                                                 QWidget* parent = nullptr);
 
-// Runs the box modally over the active window; IDOK, IDYES or IDNO.
+// Runs the box modally, centred over the program's window in front (the progress window during a run,
+// else the modal dialog in front or the main window) and on top of every window of the program;
+// IDOK, IDYES or IDNO.
 int QtMessageBox(const std::string& text, UINT type);
 
 // Routes every AfxMessageBox of the process to QtMessageBox.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -20,6 +23,8 @@ namespace {
 constexpr int kCreateWidth = 390;
 constexpr int kCreateHeight = 130;
 constexpr int kMargin = 10;
+// How long showing the window may wait for the window system to put it on the screen.
+constexpr int kShowLimitMs = 1000;
 
 // The segmented bar of the batch run; a smooth bar keeps the style's own look.
 const char* const kSegmentedBarStyle =
@@ -57,10 +62,13 @@ bool CBatchProgressWnd::Create(QWidget* owner, const std::string& caption, bool 
     setAutoFillBackground(true);
     m_fontMessage = QApplication::font("QMessageBox");
 
-    // Topmost, with a title but no system menu, hence no close box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QString::fromStdString(caption));
     m_pOwner = owner != nullptr ? owner : AfxGetMainWnd();
+    // Owned by its owner's window, as the platform's owned windows are: the window system keeps it over
+    // the owner, and it takes input while the owner runs a modal loop. Topmost, with a title but no
+    // system menu, hence no close box.
+    setParent(m_pOwner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QString::fromStdString(caption));
     move(0, 0);
     resize(kCreateWidth, kCreateHeight);
 
@@ -194,25 +202,36 @@ void CBatchProgressWnd::SetText(const std::string& text) {
         return;
     }
     m_wndMessage.setText(QString::fromStdString(text));
+    // Drawn now: the run lets no event through until the file this text announces is done.
+    m_wndMessage.repaint();
 }
 
 bool CBatchProgressWnd::PumpMessages(bool cancelOnEscape) {
-    if (m_bModalMode && m_bWindow && QApplication::focusWidget() != this) {
+    // The focus may move within the program, never away from another program.
+    if (m_bModalMode && m_bWindow && isVisible() && QGuiApplication::focusWindow() != nullptr &&
+        !isActiveWindow()) {
         activateWindow();
-        setFocus(Qt::OtherFocusReason);
     }
     if (m_bCancelRequested) {
         return true;
     }
     // The filter looks at each event before it is dispatched, as a peek at the queue would.
     m_bCancelOnEscape = cancelOnEscape;
+    m_bPumping = true;
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(this);
+    m_bPumping = false;
     return m_bCancelRequested;
 }
 
 bool CBatchProgressWnd::eventFilter(QObject* watched, QEvent* event) {
+    // Once a cancel is requested the pump returns at once: input that follows stays queued, for
+    // whichever window takes input next.
+    if (m_bPumping && m_bCancelRequested && watched->isWindowType() && event->isInputEvent()) {
+        QCoreApplication::postEvent(watched, event->clone());
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         if (m_bCancelOnEscape && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             RequestCancel();
@@ -258,11 +277,19 @@ void CBatchProgressWnd::closeEvent(QCloseEvent* event) {
 }
 
 void CBatchProgressWnd::EnsureVisible() {
-    if (m_bWindow && isHidden()) {
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        show();
-        repaint();
+    if (!m_bWindow || !isHidden()) {
+        return;
     }
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    // Drawn at once: the run that follows lets no event through until its first file is done, so the
+    // window waits here until the window system has put it on the screen. Input stays queued.
+    const QDeadlineTimer limit(kShowLimitMs);
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        QThread::msleep(1);
+    }
+    repaint();
 }
 
 void CBatchProgressWnd::SavePosition() {

@@ -34,12 +34,15 @@ public:
     // Moves the bar and updates the caption's percentage; returns the previous position.
     int SetBarPosition(int position);
     int Step() override;
+    // Shows the text at once, also in the middle of a run.
     void SetText(const std::string& text) override;
     // Dispatches what is pending, taking Escape (when cancelOnEscape) and a left-button release over
-    // Cancel as a cancel; true when a cancel has been requested.
+    // Cancel as a cancel, and returns as soon as a cancel is requested, leaving later input queued;
+    // true when a cancel has been requested. While the program has the focus, the window takes it.
     bool PumpMessages(bool cancelOnEscape) override;
     bool IsCancelRequested() const override { return m_bCancelRequested; }
     void RequestCancel();
+    // Shows a hidden window without activating it and draws it before returning.
     void EnsureVisible();
     // The window's top-left corner, in section "Settings" of the application profile.
     void SavePosition();
@@ -78,4 +81,6 @@ private:
     QPointer<QWidget> m_pOwner;
     bool m_bWindow = false;
     bool m_bCancelOnEscape = false;
+    // Inside PumpMessages.
+    bool m_bPumping = false;
 };

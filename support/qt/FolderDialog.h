@@ -20,8 +20,8 @@ public:
     // initialPath: the folder to preselect (null or empty: none).
     CFolderDialog(const std::string& title, const char* initialPath, QWidget* parent, UINT flags);
 
-    // IDOK with the chosen folder's path; IDCANCEL when the choice has no file-system path that fits
-    // MAX_PATH; -1 when the user cancelled.
+    // IDOK with the chosen folder's path (whatever its length); IDCANCEL when the choice has no
+    // file-system path; -1 when the user cancelled.
     int DoModal();
     // Meaningful only after DoModal returned IDOK.
     const std::string& GetChosenPath() const { return m_szChosenPath; }

@@ -110,6 +110,15 @@ private slots:
         QVERIFY(!next.m_homePageLabel.IsVisited());
     }
 
+    void aDoubleClickOpensTheLinkOnce() {
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QPoint onLink = dlg.m_emailLabel.mapTo(&dlg, QPoint(3, dlg.m_emailLabel.height() / 2));
+        QTest::mouseDClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, onLink);
+        QCOMPARE(m_opened, std::vector<std::string>{std::string("mailto:") + CAboutDlg::kEmailAddress});
+    }
+
     void tooltipNeedsToBeEnabled() {
         CLinkLabel label;
         label.setText(QStringLiteral("somewhere"));

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
@@ -164,6 +165,49 @@ private slots:
 
         wnd.reset();
         QVERIFY(m_owner.isEnabled());
+    }
+
+    void inputAfterACancelStaysQueued() {
+        CBatchProgressWnd wnd(&m_owner, kCaption, false);
+        QVERIFY(wnd.BeginModal("Progress", false));
+        // Another window of the program, which a key typed after Escape is meant for.
+        QLineEdit other;
+        other.show();
+        other.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QCoreApplication::postEvent(wnd.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(other.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
+                                                                        Qt::NoModifier, QStringLiteral("x")));
+
+        QVERIFY(wnd.PumpMessages(true));
+        QVERIFY(other.text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(other.text(), QStringLiteral("x"));
+    }
+
+    void thePumpTakesTheFocusOnlyFromWithinTheProgram_data() {
+        QTest::addColumn<bool>("programHasFocus");
+        QTest::newRow("another window of the program has it") << true;
+        QTest::newRow("another program has it") << false;
+    }
+
+    void thePumpTakesTheFocusOnlyFromWithinTheProgram() {
+        QFETCH(bool, programHasFocus);
+        CBatchProgressWnd wnd(&m_owner, kCaption, false);
+        QVERIFY(wnd.BeginModal("Progress", false));
+        auto elsewhere = std::make_unique<QWidget>();
+        elsewhere->show();
+        QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        if (!programHasFocus) {
+            // The window that has the focus goes away: no window of the program has it any more.
+            elsewhere.reset();
+            QVERIFY(QGuiApplication::focusWindow() == nullptr);
+        }
+        wnd.PumpMessages(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(wnd.isActiveWindow(), programHasFocus);
+        QCOMPARE(QGuiApplication::focusWindow() != nullptr, programHasFocus);
     }
 
     void cancelButtonItselfCancels() {

@@ -18,8 +18,9 @@ private slots:
         QTest::newRow("folder chosen") << FolderResult::Outcome::Chosen << "/data/out" << IDOK;
         QTest::newRow("no file-system path") << FolderResult::Outcome::NoPath << "" << IDCANCEL;
         QTest::newRow("cancelled") << FolderResult::Outcome::Cancelled << "" << -1;
+        // The main window then says that the path is too long; the picker drops nothing.
         QTest::newRow("path longer than the platform holds")
-            << FolderResult::Outcome::Chosen << "/" + QString(259, 'x') << IDCANCEL;
+            << FolderResult::Outcome::Chosen << "/" + QString(259, 'x') << IDOK;
         QTest::newRow("longest path it holds")
             << FolderResult::Outcome::Chosen << "/" + QString(258, 'x') << IDOK;
     }

@@ -1,5 +1,7 @@
-// Runs every registered GUI test class offscreen, under a decimal-comma locale, with the profile's
+// Runs the registered GUI test classes offscreen, under a decimal-comma locale, with the profile's
 // configuration folder and the executable's path in a scratch folder.
+//
+//   tarvolin_gui_tests [CLASS [QTest options]]   CLASS (e.g. CAboutDlgTest) alone, or every class
 #include "gui/GuiTest.h"
 #include "platform/ModulePath.h"
 
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 std::vector<GuiTestFactory>& GuiTests() {
     static std::vector<GuiTestFactory> tests;
@@ -27,10 +30,26 @@ int main(int argc, char** argv) {
     // After the application, which sets the locale from the environment.
     std::setlocale(LC_ALL, "de_DE.UTF-8");
 
+    // A first argument that is no option names the one class to run; the rest goes to QTest.
+    const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
+    std::vector<char*> qtestArgs{argv[0]};
+    for (int i = only != nullptr ? 2 : 1; i < argc; ++i) {
+        qtestArgs.push_back(argv[i]);
+    }
+
     int failures = 0;
+    int run = 0;
     for (const GuiTestFactory& factory : GuiTests()) {
         const std::unique_ptr<QObject> test = factory();
-        failures += QTest::qExec(test.get(), argc, argv);
+        if (only != nullptr && std::strcmp(test->metaObject()->className(), only) != 0) {
+            continue;
+        }
+        ++run;
+        failures += QTest::qExec(test.get(), static_cast<int>(qtestArgs.size()), qtestArgs.data());
+    }
+    if (run == 0) {
+        std::fprintf(stderr, "no test class %s\n", only != nullptr ? only : "");
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,6 +61,16 @@ public:
         std::ifstream file(path, std::ios::binary);
         return QByteArray::fromStdString(
             {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    }
+
+    // The names in a folder, sorted.
+    static std::vector<std::string> Outputs(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     void WriteDefaultFile(const std::string& text) const { Write(GetDefaultProfilePath(), text); }

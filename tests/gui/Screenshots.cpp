@@ -1,93 +1,47 @@
-// tarvolin_screenshots FOLDER: draws the README's pictures of the window program into FOLDER, the main
-// window with a selection (main-window.png) and the progress window half-way through a real run
-// (progress-window.png). Run it offscreen (QT_QPA_PLATFORM=offscreen); it works in a scratch folder and
-// touches nothing else. Offscreen windows have no frame, so each picture gets a plain title bar with the
-// window's caption.
-#include "app/TarvolinDlg.h"
+// tarvolin_screenshots FOLDER: takes the README's pictures of the window program from the screen, frame
+// included: the main window with a selection (main-window.png) and the progress window half-way
+// through a real run (progress-window.png). It needs an X server with a window manager;
+// scripts/screenshots.sh provides one. It works in a scratch folder and touches nothing else.
 #include "gui/FakeFileDialogs.h"
+#include "gui/SpiedMainWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/ModulePath.h"
-#include "platform/qt/WidgetGrab.h"
-#include "support/qt/BatchProgressWnd.h"
+#include "platform/qt/MainWnd.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDeadlineTimer>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QThread>
+#include <QWindow>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-// The window's picture under a title bar showing its icon and caption, saved as PNG.
-bool SaveFramed(QWidget& window, const std::string& path) {
-    QWidget frame;
-    frame.setStyleSheet(QStringLiteral("background: #3b4048;"));
-    QVBoxLayout layout(&frame);
-    layout.setContentsMargins(1, 0, 1, 1);
-    layout.setSpacing(0);
-
-    QWidget titleBar;
-    QHBoxLayout titleLayout(&titleBar);
-    titleLayout.setContentsMargins(6, 4, 6, 4);
-    QLabel icon;
-    icon.setPixmap(window.windowIcon().pixmap(16, 16));
-    QLabel caption(window.windowTitle());
-    caption.setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    titleLayout.addWidget(&icon);
-    titleLayout.addWidget(&caption, 1);
-
-    QLabel client;
-    client.setPixmap(window.grab());
-    layout.addWidget(&titleBar);
-    layout.addWidget(&client);
-    frame.adjustSize();
-    return GrabWidgetToPng(frame, path);
+// Lets the window system and the window manager catch up (map, frame, title) for a while.
+void Settle(int ms) {
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(10);
+    }
 }
 
-// Passes every call on to the progress window and saves its picture once the caption reads 50 %,
-// when the output of the second of four files is announced.
-class CPhotographedProgress : public IBatchProgress {
-public:
-    CPhotographedProgress(std::unique_ptr<IBatchProgress> progress, std::string path, bool& saved)
-        : m_progress(std::move(progress)), m_strPath(std::move(path)), m_bSaved(saved) {}
-
-    bool BeginModal(const std::string& caption, bool smooth) override {
-        return m_progress->BeginModal(caption, smooth);
+// The window as the screen shows it, with the frame the window manager drew around it.
+bool SaveFromScreen(const QWidget& window, const std::string& path) {
+    const QRect frame = window.frameGeometry();
+    if (frame == window.geometry()) {
+        std::fprintf(stderr, "tarvolin_screenshots: %s has no frame; is a window manager running?\n",
+                     window.windowTitle().toLocal8Bit().constData());
+        return false;
     }
-    void SetRange(int lower, int upper, int step) override { m_progress->SetRange(lower, upper, step); }
-    void SetText(const std::string& text) override {
-        m_progress->SetText(text);
-        auto& wnd = dynamic_cast<CBatchProgressWnd&>(*m_progress);
-        if (!m_bSaved && wnd.windowTitle().endsWith(QStringLiteral("[50%]"))) {
-            m_bSaved = SaveFramed(wnd, m_strPath);
-        }
-    }
-    int Step() override { return m_progress->Step(); }
-    bool PumpMessages(bool cancelOnEscape) override { return m_progress->PumpMessages(cancelOnEscape); }
-    bool IsCancelRequested() const override { return m_progress->IsCancelRequested(); }
-
-private:
-    std::unique_ptr<IBatchProgress> m_progress;
-    std::string m_strPath;
-    bool& m_bSaved;
-};
-
-class CPhotographedMainWindow : public CTarvolinDlg {
-public:
-    explicit CPhotographedMainWindow(std::string path) : m_strPath(std::move(path)) {}
-    bool m_bSaved = false;
-
-protected:
-    std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override {
-        return std::make_unique<CPhotographedProgress>(CTarvolinDlg::CreateProgressWindow(caption), m_strPath,
-                                                       m_bSaved);
-    }
-
-private:
-    std::string m_strPath;
-};
+    const QPixmap picture =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    return picture.save(QString::fromStdString(path), "PNG");
+}
 
 void Write(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
@@ -118,25 +72,7 @@ int main(int argc, char** argv) {
     SetMessageBoxHandler([](const std::string&, UINT) { return IDOK; });
     CFakeFileDialogs dialogs;
 
-    // The main window after the five steps' first three, with paths as a user would have them.
-    bool mainSaved = false;
-    {
-        Write(scratch / "Tarvolin.ini", "[Global]\nnTransforms=0\n");
-        CTarvolinDlg dlg;
-        dlg.show();
-        dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, {"/home/anna/sets/castle.ini"}, 0};
-        dlg.OnSelectTransformFile();
-        dialogs.m_folderAnswer = {FolderResult::Outcome::Chosen, "/home/anna/models/castle"};
-        dlg.OnBrowseDest();
-        dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok,
-                                {"/home/anna/models/small_hat01.mdl", "/home/anna/models/small_helm02.mdl",
-                                 "/home/anna/models/crate_wood.mdl", "/home/anna/models/lantern_post.mdl"},
-                                0};
-        dlg.OnBrowseSource();
-        mainSaved = SaveFramed(dlg, (target / "main-window.png").string());
-    }
-
-    // A real run over four models; the picture is taken at the second one.
+    // Four models and a transformation file that scales them.
     std::vector<std::string> models;
     for (const char* name : {"small_hat01", "small_helm02", "crate_wood", "lantern_post"}) {
         models.push_back((scratch / "models" / (std::string(name) + ".mdl")).string());
@@ -146,13 +82,43 @@ int main(int argc, char** argv) {
     Write(scratch / "Tarvolin.ini", "[Global]\nDestDir=" + (scratch / "out").string() +
                                         "\nnTransforms=1\n[s0]\nmatch=*\nsubstitute=*_big\n"
                                         "scale=( 2.0 , 2.0 , 2.0 )\n");
-    CPhotographedMainWindow dlg((target / "progress-window.png").string());
+
+    CSpiedMainWindow dlg;
+    AfxSetMainWnd(&dlg);
     dlg.show();
+    dlg.activateWindow();
+    Settle(1000);
+
+    // The main window after the first three steps, with paths as a user would have them.
+    dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, {"/home/anna/sets/castle.ini"}, 0};
+    dlg.OnSelectTransformFile();
+    dialogs.m_folderAnswer = {FolderResult::Outcome::Chosen, "/home/anna/models/castle"};
+    dlg.OnBrowseDest();
+    dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok,
+                            {"/home/anna/models/small_hat01.mdl", "/home/anna/models/small_helm02.mdl",
+                             "/home/anna/models/crate_wood.mdl", "/home/anna/models/lantern_post.mdl"},
+                            0};
+    dlg.OnBrowseSource();
+    Settle(500);
+    const bool mainSaved = SaveFromScreen(dlg, (target / "main-window.png").string());
+
+    // A real run over the four models (the scratch file again); the picture is taken while the second
+    // one is rewritten.
+    dlg.LoadTransformationFile((scratch / "Tarvolin.ini").string());
+    dlg.setWindowTitle(QStringLiteral("Tarvolin"));
     dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, models, 0};
     dlg.OnBrowseSource();
+    bool progressSaved = false;
+    dlg.m_onText = [&](CBatchProgressWnd& progress, const std::string& text) {
+        if (!progressSaved && text == "Processing small_helm02_big.mdl") {
+            Settle(500);
+            progressSaved = SaveFromScreen(progress, (target / "progress-window.png").string());
+        }
+    };
     dlg.OnGo();
+    AfxSetMainWnd(nullptr);
 
-    if (!mainSaved || !dlg.m_bSaved) {
+    if (!mainSaved || !progressSaved) {
         std::fprintf(stderr, "tarvolin_screenshots: a picture could not be written into %s\n",
                      target.string().c_str());
         return 1;

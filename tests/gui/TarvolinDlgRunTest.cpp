@@ -1,8 +1,8 @@
 // "&Go!" in the main window with the real progress window: what a run writes and reports, a cancel by
 // the Cancel button or Escape, and the progress captions while the files are rewritten.
-#include "app/TarvolinDlg.h"
 #include "gui/GuiTest.h"
 #include "gui/MainWindowScene.h"
+#include "gui/SpiedMainWindow.h"
 #include "platform/qt/AppProfile.h"
 #include "support/qt/BatchProgressWnd.h"
 
@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -19,43 +21,24 @@ struct Sight {
     bool mainWindowEnabled;
 };
 
-// Passes every call on to the main window's own progress window and notes each sight.
-class CWatchedProgress : public IBatchProgress {
+// Notes what the user sees each time an output's "Processing " text appears.
+class CWatchedMainWindow : public CSpiedMainWindow {
 public:
-    CWatchedProgress(std::unique_ptr<IBatchProgress> progress, QWidget& mainWindow,
-                     std::vector<Sight>& sights)
-        : m_progress(std::move(progress)), m_mainWindow(mainWindow), m_sights(sights) {}
-
-    bool BeginModal(const std::string& caption, bool smooth) override {
-        return m_progress->BeginModal(caption, smooth);
+    CWatchedMainWindow() {
+        m_onText = [this](CBatchProgressWnd& progress, const std::string& text) {
+            if (!text.starts_with("Processing ")) {
+                return;
+            }
+            m_sights.push_back({progress.windowTitle(), isEnabled()});
+            if (m_onFirstOutput) {
+                std::exchange(m_onFirstOutput, nullptr)();
+            }
+        };
     }
-    void SetRange(int lower, int upper, int step) override { m_progress->SetRange(lower, upper, step); }
-    void SetText(const std::string& text) override {
-        m_progress->SetText(text);
-        if (text.starts_with("Processing ")) {
-            const auto& wnd = dynamic_cast<const CBatchProgressWnd&>(*m_progress);
-            m_sights.push_back({wnd.windowTitle(), m_mainWindow.isEnabled()});
-        }
-    }
-    int Step() override { return m_progress->Step(); }
-    bool PumpMessages(bool cancelOnEscape) override { return m_progress->PumpMessages(cancelOnEscape); }
-    bool IsCancelRequested() const override { return m_progress->IsCancelRequested(); }
 
-private:
-    std::unique_ptr<IBatchProgress> m_progress;
-    QWidget& m_mainWindow;
-    std::vector<Sight>& m_sights;
-};
-
-class CWatchedMainWindow : public CTarvolinDlg {
-public:
     std::vector<Sight> m_sights;
-
-protected:
-    std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override {
-        return std::make_unique<CWatchedProgress>(CTarvolinDlg::CreateProgressWindow(caption), *this,
-                                                  m_sights);
-    }
+    // Runs once, when the first output is announced: while the first file is rewritten.
+    std::function<void()> m_onFirstOutput;
 };
 
 CBatchProgressWnd* ShownProgressWindow() {
@@ -74,15 +57,6 @@ std::string TwoGroups(const std::string& destDir) {
            "\nnTransforms=2\n"
            "[s0]\nmatch=*\nsubstitute=*_big\nscale=( 2.0 , 2.0 , 2.0 )\n"
            "[s1]\nmatch=b*\nsubstitute=*_moved\ntranslate=( 1.0 , 0.0 , 0.0 )\n";
-}
-
-std::vector<std::string> Outputs(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
@@ -126,7 +100,7 @@ private slots:
             QVERIFY(GetProfileInt("Settings", "X", -1) >= 0);
         }
 
-        QCOMPARE(Outputs(out), (std::vector<std::string>{"a_big.mdl", "b_big.mdl", "b_moved.mdl"}));
+        QCOMPARE(scene.Outputs(out), (std::vector<std::string>{"a_big.mdl", "b_big.mdl", "b_moved.mdl"}));
         QCOMPARE(scene.Read(out + "/a_big.mdl"),
                  QByteArray("node a_big\r\n  position 2.0000000 4.0000000 6.0000000\r\n  verts 1\r\n"
                             "    2.0000000 4.0000000 6.0000000\r\nendnode\r\n"));
@@ -155,32 +129,35 @@ private slots:
         const std::string out = scene / "out";
         std::filesystem::create_directory(out);
         scene.WriteDefaultFile(TwoGroups(out));
-        CTarvolinDlg dlg;
+        CWatchedMainWindow dlg;
         dlg.show();
         scene.m_dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok,
                                         scene.WriteModels({"a.mdl", "b.mdl", "c.mdl"}), 0};
         dlg.m_btnBrowseSource.click();
 
-        // The run lets input through only after each file: the press waits for the first of them.
+        // The run lets input through only after each file: a press made while the first one is
+        // rewritten waits for it.
         bool pressed = false;
-        QTimer::singleShot(0, [escape, &pressed, &dlg] {
-            CBatchProgressWnd* progress = ShownProgressWindow();
-            QVERIFY(progress != nullptr);
-            // The disabled main window cannot be closed meanwhile.
-            QVERIFY(!dlg.close());
-            QVERIFY(dlg.isVisible());
-            if (escape) {
-                QTest::keyClick(progress, Qt::Key_Escape);
-            } else {
-                QTest::mouseClick(&progress->m_btnCancel, Qt::LeftButton);
-            }
-            pressed = true;
-        });
+        dlg.m_onFirstOutput = [&] {
+            QTimer::singleShot(0, [escape, &pressed, &dlg] {
+                CBatchProgressWnd* progress = ShownProgressWindow();
+                QVERIFY(progress != nullptr);
+                // The disabled main window cannot be closed meanwhile.
+                QVERIFY(!dlg.close());
+                QVERIFY(dlg.isVisible());
+                if (escape) {
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                } else {
+                    QTest::mouseClick(&progress->m_btnCancel, Qt::LeftButton);
+                }
+                pressed = true;
+            });
+        };
         dlg.m_btnGo.click();
 
         QVERIFY(pressed);
         QCOMPARE(scene.m_messages, std::vector<std::string>{"Processing cancelled."});
-        QCOMPARE(Outputs(out), std::vector<std::string>{"a_big.mdl"});
+        QCOMPARE(scene.Outputs(out), std::vector<std::string>{"a_big.mdl"});
         QCOMPARE(dlg.m_editStatus.text(), QStringLiteral("Ready"));
         QVERIFY(dlg.isEnabled());
         QVERIFY(ShownProgressWindow() == nullptr);

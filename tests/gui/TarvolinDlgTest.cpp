@@ -11,10 +11,12 @@
 #include "platform/qt/HtmlHelp.h"
 #include "platform/qt/ShellOpen.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -34,6 +36,21 @@ QStringList ListTexts(const QListWidget& list) {
 QColor InsideColour(CTarvolinDlg& dlg, const QWidget& control) {
     const QRect place = control.geometry();
     return dlg.grab().toImage().pixelColor(place.right() - 4, place.top() + 4);
+}
+
+// WCAG's relative luminance of a colour, and the contrast ratio of two.
+double Luminance(const QColor& colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Runs action on the next modal dialog as soon as its event loop runs.
@@ -170,7 +187,6 @@ private slots:
                                              &dlg.m_btnBrowseDest,
                                              &dlg.m_btnGo,
                                              &dlg.m_btnShowTransforms,
-                                             &dlg.m_editStatus,
                                              &dlg.m_btnHelp,
                                              &dlg.m_editTransformFile,
                                              &dlg.m_btnSelectTransformFile};
@@ -325,6 +341,7 @@ private slots:
         QTest::addColumn<bool>("fromPicker");
         QTest::addColumn<int>("length");
         QTest::newRow("chosen with the folder picker") << true << 258;
+        QTest::newRow("chosen with the folder picker, longer than a path may be") << true << 300;
         QTest::newRow("put in by a transfer to the window") << false << 300;
     }
 
@@ -349,6 +366,79 @@ private slots:
         QCOMPARE(scene.m_messages, std::vector<std::string>{"Please enter no more than 256 characters."});
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.result(), static_cast<int>(QDialog::Rejected));
+    }
+
+    void theBackdropLeavesNoBareStrips() {
+        CMainWindowScene scene;
+        CTarvolinDlg dlg;
+        dlg.show();
+        // The window is wider than the bitmap; beside it, and behind the labels, is the bitmap's grey.
+        const QImage image = dlg.grab().toImage();
+        QVERIFY(image.width() > 500);
+        for (const int x : {0, 5, image.width() - 6, image.width() - 1}) {
+            for (int y = 0; y < image.height(); ++y) {
+                QCOMPARE(image.pixelColor(x, y), kStaticGrey);
+            }
+        }
+    }
+
+    void theStatusIsReadable() {
+        CMainWindowScene scene;
+        CTarvolinDlg dlg;
+        dlg.show();
+        QVERIFY(!dlg.m_editStatus.isEnabled() && dlg.m_editStatus.isReadOnly());
+        QCOMPARE(dlg.m_editStatus.focusPolicy(), Qt::NoFocus);
+        // Its darkest pixel is the text's colour, which must stand out from the grey.
+        const QImage image = dlg.grab(dlg.m_editStatus.geometry()).toImage();
+        QColor darkest = kStaticGrey;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (Luminance(image.pixelColor(x, y)) < Luminance(darkest)) {
+                    darkest = image.pixelColor(x, y);
+                }
+            }
+        }
+        QVERIFY2(Contrast(darkest, kStaticGrey) >= 4.5,
+                 qPrintable(QStringLiteral("contrast %1 : 1").arg(Contrast(darkest, kStaticGrey))));
+    }
+
+    void aPasteInsertsWhatFits_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        const QString pasted = QStringLiteral("0123456789").repeated(30);
+        QTest::newRow("into an empty box") << "" << pasted.left(256);
+        QTest::newRow("after a folder") << "/base/"
+                                        << "/base/" + pasted.left(250);
+        QTest::newRow("into a full box") << QString(256, 'f') << QString(256, 'f');
+    }
+
+    void aPasteInsertsWhatFits() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        CMainWindowScene scene;
+        CTarvolinDlg dlg;
+        dlg.show();
+        dlg.m_strDestDir = before.toStdString();
+        dlg.UpdateData(false);
+        dlg.m_editDestDir.setFocus();
+        dlg.m_editDestDir.end(false);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QGuiApplication::clipboard()->setText(QStringLiteral("0123456789").repeated(30));
+        QTest::keyClick(dlg.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(dlg.m_editDestDir.text(), after);
+    }
+
+    void aFileInTheRootFolderMakesItTheSourceFolder() {
+        CMainWindowScene scene;
+        {
+            CTarvolinDlg dlg;
+            scene.m_dialogs.m_fileAnswer = Chosen({"/a.mdl"});
+            dlg.m_btnBrowseSource.click();
+            QCOMPARE(dlg.m_strSourceDir, std::string("/"));
+            dlg.m_btnBrowseSource.click();
+            QCOMPARE(scene.m_dialogs.m_fileRequests.back().initialDir, std::string("/"));
+        }
+        QCOMPARE(scene.DefaultFile(), QByteArray("[Global]\r\nSourceDir=/\r\nDestDir=\r\n"));
     }
 
     void typingStopsAt256Characters() {
@@ -524,7 +614,7 @@ private slots:
                                      << "/data/set";
         QTest::newRow("in the root") << "/a.mdl"
                                      << "a.mdl"
-                                     << "";
+                                     << "/";
         QTest::newRow("no folder") << "a.mdl"
                                    << "a.mdl"
                                    << "";
