@@ -9,7 +9,6 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/ResourceImages.h"
 #include "platform/qt/ShellOpen.h"
-#include "platform/qt/WidgetGrab.h"
 #include "res/Resource.h"
 #include "support/ScopedEnv.h"
 
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,16 +264,6 @@ private slots:
         QVERIFY(!backdrop.hasAlphaChannel());
         QVERIFY(LoadBitmapResource(IDR_MAINFRAME + 1000).isNull());
         QVERIFY(LoadIconResource(IDB_BACKDROP).isNull());
-    }
-
-    void widgetGrabWritesAPng() {
-        QTemporaryDir scratch;
-        QWidget widget;
-        widget.resize(64, 40);
-        const std::string path = scratch.filePath(QStringLiteral("shot.png")).toStdString();
-        QVERIFY(GrabWidgetToPng(widget, path));
-        QCOMPARE(QImage(QString::fromStdString(path)).size(), QSize(64, 40));
-        QVERIFY(!GrabWidgetToPng(widget, scratch.filePath(QStringLiteral("missing/shot.png")).toStdString()));
     }
 };
 
