@@ -55,7 +55,7 @@ public:
 IFileSystem& FileSystem();
 
 // Installs fileSystem (kept alive by the caller; null restores the real one) and returns the previous
-// one. Tests use CScopedFileSystem.
+// one. Only CScopedFileSystem calls it: use that.
 IFileSystem* SetFileSystem(IFileSystem* fileSystem);
 
 // Makes folder and every missing folder above it (mkdir -p); -1 with errno when one cannot be made.

@@ -10,7 +10,7 @@
 std::string GetModuleFileName();
 
 // Replaces the executable's path for this process (an empty path restores the real one) and returns
-// the replacement in force before (empty for none).
+// the replacement in force before (empty for none). Only CScopedModuleFileName calls it: use that.
 std::string SetModuleFileNameForTesting(std::string path);
 
 using CScopedModuleFileName = CScopedInstaller<std::string, &SetModuleFileNameForTesting>;

@@ -30,7 +30,8 @@ public:
     // Also ends the open state: later records are dropped.
     void Close() override;
 
-    // Forgets a failed write, so a test can start over with a fresh log.
+    // Closes the log and forgets its level and a failed write, as the process starts. Only CFreshRunLog
+    // (tests/support) calls it: use that.
     void ResetForTesting();
 
     int m_nLogLevel = 0;

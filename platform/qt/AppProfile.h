@@ -11,7 +11,7 @@
 std::string ProfileFilePath();
 
 // Puts path in the place of the profile file (an empty path restores the configuration folder's) and
-// returns the path set before (empty for none). Tests use CScopedProfileFile.
+// returns the path set before (empty for none). Only CScopedProfileFile calls it: use that.
 std::string SetProfileFilePathForTesting(std::string path);
 
 using CScopedProfileFile = CScopedInstaller<std::string, &SetProfileFilePathForTesting>;

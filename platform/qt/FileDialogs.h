@@ -58,7 +58,7 @@ public:
 // The dialogs in use: the Qt ones unless a test installed its own.
 IFileDialogs& FileDialogs();
 // Installs dialogs that the caller keeps alive (null restores the Qt ones); returns the previous ones.
-// Tests use CScopedFileDialogs.
+// Only CScopedFileDialogs calls it: use that.
 IFileDialogs* SetFileDialogsForTesting(IFileDialogs* dialogs);
 
 using CScopedFileDialogs = CScopedInstaller<IFileDialogs*, &SetFileDialogsForTesting>;

@@ -10,7 +10,8 @@
 // Returns whether the desktop accepted the target.
 using ShellOpenHandler = std::function<bool(const std::string& target)>;
 
-// Installs the handler and returns the previous one (an empty function means the desktop).
+// Installs the handler and returns the previous one (an empty function means the desktop). Only
+// CScopedShellOpenHandler calls it: use that.
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
 
 using CScopedShellOpenHandler = CScopedInstaller<ShellOpenHandler, &SetShellOpenHandler>;

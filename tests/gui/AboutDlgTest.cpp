@@ -38,15 +38,7 @@ class CAboutDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_opened.clear();
-        m_previous = SetShellOpenHandler([this](const std::string& target) {
-            m_opened.push_back(target);
-            return false;
-        });
-    }
-
-    void cleanup() { SetShellOpenHandler(m_previous); }
+    void init() { m_opened.clear(); }
 
     void showsNameVersionAndLinks() {
         CAboutDlg dlg;
@@ -146,7 +138,11 @@ private slots:
 
 private:
     std::vector<std::string> m_opened;
-    ShellOpenHandler m_previous;
+    // Every link is handed here for the whole class: the desktop refuses it.
+    const CScopedShellOpenHandler m_desktop{[this](const std::string& target) {
+        m_opened.push_back(target);
+        return false;
+    }};
 };
 
 namespace {

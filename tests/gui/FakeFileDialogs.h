@@ -8,11 +8,6 @@
 
 class CFakeFileDialogs : public IFileDialogs {
 public:
-    CFakeFileDialogs() : m_previous(SetFileDialogsForTesting(this)) {}
-    ~CFakeFileDialogs() override { SetFileDialogsForTesting(m_previous); }
-    CFakeFileDialogs(const CFakeFileDialogs&) = delete;
-    CFakeFileDialogs& operator=(const CFakeFileDialogs&) = delete;
-
     OpenFileResult GetOpenFileNames(const OpenFileRequest& request) override {
         m_fileRequests.push_back(request);
         return m_fileAnswer;
@@ -28,5 +23,6 @@ public:
     std::vector<FolderRequest> m_folderRequests;
 
 private:
-    IFileDialogs* m_previous;
+    // Last: in place once the answers exist, gone before they are.
+    const CScopedFileDialogs m_installed{*this};
 };

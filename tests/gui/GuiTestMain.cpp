@@ -4,6 +4,7 @@
 //   tarvolin_gui_tests [CLASS [QTest options]]   CLASS (e.g. CAboutDlgTest) alone, or every class
 #include "gui/GuiTest.h"
 #include "platform/ModulePath.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no scratch folder\n");
         return 1;
     }
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
-    SetModuleFileNameForTesting(scratch.filePath(QStringLiteral("Tarvolin")).toStdString());
+    const CScopedEnv config("XDG_CONFIG_HOME",
+                            scratch.filePath(QStringLiteral("config")).toLocal8Bit().constData());
+    const CScopedModuleFileName executable(scratch.filePath(QStringLiteral("Tarvolin")).toStdString());
 
     QApplication app(argc, argv);
     // After the application, which sets the locale from the environment.

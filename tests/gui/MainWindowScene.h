@@ -5,9 +5,10 @@
 
 #include "gui/FakeFileDialogs.h"
 #include "platform/MessageBox.h"
-#include "support/RunLog.h"
+#include "support/CurrentFolder.h"
+#include "support/FreshRunLog.h"
+#include "support/ScopedTransformTable.h"
 #include "transformfile/Profile.h"
-#include "transformfile/TransformTable.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -17,32 +18,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CMainWindowScene {
 public:
-    CMainWindowScene() : m_previousFolder(std::filesystem::current_path()) {
-        theLog.ResetForTesting();
-        FreeTransformTable();
-        std::filesystem::remove(GetDefaultProfilePath());
-        std::filesystem::current_path(m_dir.path().toStdString());
-        m_previousHandler = SetMessageBoxHandler([this](const std::string& text, UINT) {
-            m_messages.push_back(text);
-            if (m_onMessage) {
-                m_onMessage(text);
-            }
-            return IDOK;
-        });
-    }
-
-    ~CMainWindowScene() {
-        SetMessageBoxHandler(std::move(m_previousHandler));
-        std::filesystem::current_path(m_previousFolder);
-        std::filesystem::remove(GetDefaultProfilePath());
-        theLog.ResetForTesting();
-        FreeTransformTable();
-    }
+    CMainWindowScene() { std::filesystem::remove(GetDefaultProfilePath()); }
+    ~CMainWindowScene() { std::filesystem::remove(GetDefaultProfilePath()); }
 
     CMainWindowScene(const CMainWindowScene&) = delete;
     CMainWindowScene& operator=(const CMainWindowScene&) = delete;
@@ -90,13 +71,25 @@ public:
         return paths;
     }
 
+private:
+    // Made in this order and put back in the reverse one, the log and the table last.
+    CFreshRunLog m_freshLog;
+    CScopedTransformTable m_table;
+    QTemporaryDir m_dir;
+    const CCurrentFolder m_inScratch{m_dir.path().toStdString()};
+
+public:
     CFakeFileDialogs m_dialogs;
     std::vector<std::string> m_messages;
     // Runs inside each message box, after it was recorded.
     std::function<void(const std::string&)> m_onMessage;
 
 private:
-    QTemporaryDir m_dir;
-    std::filesystem::path m_previousFolder;
-    MessageBoxHandler m_previousHandler;
+    const CScopedMessageBoxHandler m_recorder{[this](const std::string& text, UINT) {
+        m_messages.push_back(text);
+        if (m_onMessage) {
+            m_onMessage(text);
+        }
+        return IDOK;
+    }};
 };

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -133,7 +134,7 @@ private slots:
         const std::string badFile = scene / "bad.ini";
         scene.Write(badFile, "[Global]\nnTransforms=1\n[s0]\nscale=( 2 2 2 )\n");
         // The real boxes, recorded as they come.
-        SetMessageBoxHandler([&scene](const std::string& text, UINT type) {
+        const CScopedMessageBoxHandler realBoxes([&scene](const std::string& text, UINT type) {
             scene.m_messages.push_back(text);
             return QtMessageBox(text, type);
         });
@@ -295,6 +296,8 @@ private slots:
     void dialogsOpenOverTheMainWindow() {
         CMainWindowScene scene;
         CSpiedMainWindow dlg;
+        // The real file dialog while it holds one; the scene's fake before and after.
+        std::optional<CScopedFileDialogs> qtDialogs;
         std::vector<std::string> wrong;
         const auto check = [&](QWidget* dialog) {
             if (const std::string where = OpenedOver(*dialog, dlg); !where.empty()) {
@@ -311,8 +314,7 @@ private slots:
             .Then(
                 "the main window again", [&] { return Idle(dlg); },
                 [&] {
-                    // The real file dialog this time.
-                    SetFileDialogsForTesting(nullptr);
+                    qtDialogs.emplace(nullptr);
                     ClickOn(dlg.m_btnBrowseSource);
                 })
             .Then(
@@ -321,12 +323,11 @@ private slots:
             .Then(
                 "the main window at the end", [&] { return Idle(dlg); },
                 [&] {
-                    SetFileDialogsForTesting(&scene.m_dialogs);
+                    qtDialogs.reset();
                     ClickOn(dlg.m_btnExit);
                 });
 
         const int result = RunAsTheProgramDoes(dlg, user);
-        SetFileDialogsForTesting(&scene.m_dialogs);
         QVERIFY2(user.Failure().empty(), user.Failure().c_str());
         QCOMPARE(result, IDOK);
         QCOMPARE(wrong, std::vector<std::string>{});

@@ -9,14 +9,13 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/ResourceImages.h"
 #include "platform/qt/ShellOpen.h"
-#include "platform/qt/WidgetGrab.h"
 #include "res/Resource.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,15 +75,13 @@ private slots:
     }
 
     void messageBoxAnswers() {
-        const MessageBoxHandler previous = SetMessageBoxHandler({});
-        InstallQtMessageBoxHandler();
+        const CScopedMessageBoxHandler qtBoxes(QtMessageBox);
         AnswerNextBox(QMessageBox::Ok);
         QCOMPARE(AfxMessageBox("Finished Processing!"), IDOK);
         AnswerNextBox(QMessageBox::Yes);
         QCOMPARE(AfxMessageBox("Continue ?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDYES);
         AnswerNextBox(QMessageBox::No);
         QCOMPARE(AfxMessageBox("Continue ?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
-        SetMessageBoxHandler(previous);
     }
 
     void selectionBufferLength() {
@@ -166,9 +163,9 @@ private slots:
 
     void profileLivesInTheConfigurationFolder() {
         QTemporaryDir scratch;
-        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
         // A folder that does not exist yet: writing creates it.
-        qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("new/config")).toLocal8Bit());
+        const CScopedEnv config("XDG_CONFIG_HOME",
+                                scratch.filePath(QStringLiteral("new/config")).toLocal8Bit().constData());
         const std::string path = ProfileFilePath();
         QCOMPARE(QString::fromStdString(path), scratch.filePath(QStringLiteral("new/config/Tarvolin.INI")));
         QCOMPARE(GetProfileInt("Settings", "X", -1), -1);
@@ -177,7 +174,6 @@ private slots:
         QCOMPARE(GetProfileInt("Settings", "X", -1), 17);
         QCOMPARE(GetProfileInt("settings", "y", -1), -3);
         QCOMPARE(ReadAll(path), QByteArray("[Settings]\r\nX=17\r\nY=-3\r\n"));
-        qputenv("XDG_CONFIG_HOME", previous);
     }
 
     void helpOpensTheHelpFileOrSaysItFailed() {
@@ -187,14 +183,13 @@ private slots:
                  QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath());
 
         std::vector<std::string> messages;
-        const MessageBoxHandler previousBox =
-            SetMessageBoxHandler([&messages](const std::string& text, UINT) {
-                messages.push_back(text);
-                return IDOK;
-            });
+        const CScopedMessageBoxHandler recorder([&messages](const std::string& text, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
         std::vector<std::string> opened;
         bool accept = true;
-        const ShellOpenHandler previousShell = SetShellOpenHandler([&](const std::string& target) {
+        const CScopedShellOpenHandler desktop([&](const std::string& target) {
             opened.push_back(target);
             return accept;
         });
@@ -211,9 +206,6 @@ private slots:
         QCOMPARE(opened, (std::vector<std::string>{helpFile, helpFile}));
         QCOMPARE(messages, (std::vector<std::string>{"Failed to launch help.", "Failed to launch help."}));
         QFile::remove(QString::fromStdString(helpFile));
-
-        SetShellOpenHandler(previousShell);
-        SetMessageBoxHandler(previousBox);
     }
 
     // No CHM (or one the desktop refuses): the manual made from the README, beside the program in a build
@@ -225,14 +217,13 @@ private slots:
         const std::string manual = folder + "/Tarvolin.html";
         const std::string chm = HelpFilePath();
         std::vector<std::string> messages;
-        const MessageBoxHandler previousBox =
-            SetMessageBoxHandler([&messages](const std::string& text, UINT) {
-                messages.push_back(text);
-                return IDOK;
-            });
+        const CScopedMessageBoxHandler recorder([&messages](const std::string& text, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
         std::vector<std::string> opened;
         bool accept = true;
-        const ShellOpenHandler previousShell = SetShellOpenHandler([&](const std::string& target) {
+        const CScopedShellOpenHandler desktop([&](const std::string& target) {
             opened.push_back(target);
             return accept;
         });
@@ -257,14 +248,12 @@ private slots:
         QVERIFY(QDir(QString::fromStdString(folder)).mkpath(QStringLiteral("bin")));
         QVERIFY(QDir(QString::fromStdString(folder)).mkpath(QStringLiteral("share/tarvolin")));
         touch(folder + "/share/tarvolin/Tarvolin.html");
-        SetModuleFileNameForTesting(folder + "/bin/Tarvolin");
-        QCOMPARE(ManualFilePath(), folder + "/share/tarvolin/Tarvolin.html");
-        SetModuleFileNameForTesting(programPath);
+        {
+            const CScopedModuleFileName installed(folder + "/bin/Tarvolin");
+            QCOMPARE(ManualFilePath(), folder + "/share/tarvolin/Tarvolin.html");
+        }
         QVERIFY(QDir(QString::fromStdString(folder + "/share")).removeRecursively());
         QVERIFY(QDir(QString::fromStdString(folder + "/bin")).removeRecursively());
-
-        SetShellOpenHandler(previousShell);
-        SetMessageBoxHandler(previousBox);
     }
 
     void resourcesAreCompiledIn() {
@@ -275,16 +264,6 @@ private slots:
         QVERIFY(!backdrop.hasAlphaChannel());
         QVERIFY(LoadBitmapResource(IDR_MAINFRAME + 1000).isNull());
         QVERIFY(LoadIconResource(IDB_BACKDROP).isNull());
-    }
-
-    void widgetGrabWritesAPng() {
-        QTemporaryDir scratch;
-        QWidget widget;
-        widget.resize(64, 40);
-        const std::string path = scratch.filePath(QStringLiteral("shot.png")).toStdString();
-        QVERIFY(GrabWidgetToPng(widget, path));
-        QCOMPARE(QImage(QString::fromStdString(path)).size(), QSize(64, 40));
-        QVERIFY(!GrabWidgetToPng(widget, scratch.filePath(QStringLiteral("missing/shot.png")).toStdString()));
     }
 };
 

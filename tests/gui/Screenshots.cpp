@@ -7,6 +7,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ModulePath.h"
 #include "platform/qt/MainWnd.h"
+#include "support/CurrentFolder.h"
+#include "support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -62,14 +64,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path scratch = scratchDir.path().toStdString();
-    qputenv("XDG_CONFIG_HOME", (scratch / "config").string().c_str());
-    SetModuleFileNameForTesting((scratch / "Tarvolin").string());
-    std::filesystem::current_path(scratch);
+    const CScopedEnv config("XDG_CONFIG_HOME", (scratch / "config").c_str());
+    const CScopedModuleFileName executable((scratch / "Tarvolin").string());
+    const CCurrentFolder inScratch(scratch);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin"));
     // Every box would wait for a person; there is none.
-    SetMessageBoxHandler([](const std::string&, UINT) { return IDOK; });
+    const CScopedMessageBoxHandler nobodyAnswers([](const std::string&, UINT) { return IDOK; });
     CFakeFileDialogs dialogs;
 
     // Four models and a transformation file that scales them.

@@ -3,18 +3,15 @@
 #include "gui/GuiTest.h"
 #include "platform/qt/DialogUnits.h"
 #include "support/ModelTestSupport.h"
-#include "transformfile/TransformTable.h"
+#include "support/ScopedTransformTable.h"
 
 #include <QTest>
+#include <vector>
 
 namespace {
 
-void MakeTable(int count) {
-    g_nTransforms = count;
-    g_pTransforms = std::make_unique<CTransformGroup[]>(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        g_pTransforms[i] = MakeDefaultGroup("", "");
-    }
+std::vector<CTransformGroup> DefaultGroups(std::size_t count) {
+    return std::vector<CTransformGroup>(count, MakeDefaultGroup("", ""));
 }
 
 QStringList Lines(const CShowTransformsDlg& dlg) {
@@ -31,19 +28,18 @@ class CShowTransformsDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { FreeTransformTable(); }
-
     void listsEachGroupsLines() {
-        MakeTable(2);
-        g_pTransforms[0].SetMatch("*");
-        g_pTransforms[0].SetSubstitute("x");
-        g_pTransforms[0].SetRotate(0, 0, 90);
-        g_pTransforms[1].SetMatch("helm*");
-        g_pTransforms[1].SetSubstitute("helm*_big");
-        g_pTransforms[1].SetScale(2, 2, 2.5);
-        g_pTransforms[1].SetTBitmap("Helm");
-        g_pTransforms[1].SetTTranslate(0.5, 0);
-        g_pTransforms[1].SetPosition(1, 2, 3);
+        std::vector<CTransformGroup> groups = DefaultGroups(2);
+        groups[0].SetMatch("*");
+        groups[0].SetSubstitute("x");
+        groups[0].SetRotate(0, 0, 90);
+        groups[1].SetMatch("helm*");
+        groups[1].SetSubstitute("helm*_big");
+        groups[1].SetScale(2, 2, 2.5);
+        groups[1].SetTBitmap("Helm");
+        groups[1].SetTTranslate(0.5, 0);
+        groups[1].SetPosition(1, 2, 3);
+        const CScopedTransformTable table(groups);
 
         CShowTransformsDlg dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Listing of All Transforms"));
@@ -59,7 +55,7 @@ private slots:
     }
 
     void twelveGroupsAreInNumericOrder() {
-        MakeTable(12);
+        const CScopedTransformTable table(DefaultGroups(12));
         CShowTransformsDlg dlg;
         const QStringList lines = Lines(dlg);
         QCOMPARE(lines.size(), 12);
@@ -69,6 +65,7 @@ private slots:
     }
 
     void anEmptyTableListsNothing() {
+        const CScopedTransformTable table;
         CShowTransformsDlg dlg;
         QCOMPARE(dlg.m_lstTransforms.count(), 0);
     }

@@ -588,7 +588,7 @@ private slots:
     void helpOpensTheHelpFileBesideTheProgram() {
         CMainWindowScene scene;
         std::vector<std::string> opened;
-        const ShellOpenHandler previous = SetShellOpenHandler([&opened](const std::string& target) {
+        const CScopedShellOpenHandler desktop([&opened](const std::string& target) {
             opened.push_back(target);
             return true;
         });
@@ -602,7 +602,6 @@ private slots:
         QCOMPARE(opened, std::vector<std::string>{HelpFilePath()});
         QCOMPARE(scene.m_messages.size(), std::size_t{1});
         std::filesystem::remove(HelpFilePath());
-        SetShellOpenHandler(previous);
     }
 
     void pathsSplitAtTheLastSlash_data() {

@@ -179,7 +179,7 @@ TEST_F(BatchRunTest, GroupsRunInTableOrderAndOnlyWhereTheyMatch) {
 
 TEST_F(BatchRunTest, CancelTakesEffectAfterTheFileInProgress) {
     for (const int cancelAt : {2, 3}) {
-        theLog.ResetForTesting();
+        const CFreshRunLog freshLog;
         std::filesystem::remove_all(m_dir.Path() / "out");
         std::filesystem::create_directory(m_dir.Path() / "out");
         std::filesystem::remove(m_dir.Path() / "run.log");

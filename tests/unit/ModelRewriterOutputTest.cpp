@@ -2,6 +2,7 @@
 // sources that are not ASCII models.
 #include "model/ModelRewriter.h"
 #include "support/FakeFileSystem.h"
+#include "support/FreshRunLog.h"
 #include "support/MessageRecorder.h"
 #include "support/ModelTestSupport.h"
 #include "support/RewriterTest.h"
@@ -81,7 +82,7 @@ TEST_F(ModelRewriterOutput, NeverWritesOverTheSourceTheLogOrTheTransformationFil
     // The log and the transformation file named directly, as a source next to them would.
     WriteFileBytes(m_dir / "run.mdl", kSource);
     theLog.Close();
-    theLog.ResetForTesting();
+    const CFreshRunLog secondLog;
     ASSERT_TRUE(theLog.OpenLog(m_dir / "run.log.mdl"));
     CProtectedFiles logOnly;
     logOnly.AddOpenFile(theLog.GetHandle());

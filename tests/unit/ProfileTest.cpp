@@ -1,13 +1,12 @@
 #include "transformfile/Profile.h"
 
 #include "platform/ModulePath.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 #include "transformfile/TransformFileLoader.h"
 
 #include <climits>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -88,24 +87,6 @@ TEST_F(ProfileTest, WritesStringsAndIntegers) {
               "[Global]\r\nDestDir=/out\r\n[Settings]\r\nX=-12\r\nY=40\r\n");
 }
 
-// Sets an environment variable (or unsets it, for nullptr) for as long as it lives.
-class CScopedEnv {
-public:
-    CScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~CScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
-    CScopedEnv(const CScopedEnv&) = delete;
-    CScopedEnv& operator=(const CScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 // Beside the executable when a file is there or the folder can be written; otherwise (a folder that
 // cannot be written, or the one a package installs to, whoever runs it) in the configuration folder.
 TEST_F(ProfileTest, TheDefaultFileMovesToTheConfigurationFolderWhereTheExecutableCannotKeepIt) {
@@ -113,10 +94,12 @@ TEST_F(ProfileTest, TheDefaultFileMovesToTheConfigurationFolderWhereTheExecutabl
     const CScopedEnv home("HOME", (m_dir / "home").c_str());
     EXPECT_EQ(GetDefaultProfilePath(), m_dir / "Tarvolin.ini");
 
-    SetModuleFileNameForTesting(m_dir / "absent/Tarvolin");
-    EXPECT_EQ(GetDefaultProfilePath(), m_dir / "config/Tarvolin/Tarvolin.ini");
-    SetModuleFileNameForTesting(std::string(TARVOLIN_INSTALL_BINDIR) + "/tarvolin-batch");
-    CProfile::SetAppName("Tarvolin");
+    {
+        const CScopedModuleFileName absent(m_dir / "absent/Tarvolin");
+        EXPECT_EQ(GetDefaultProfilePath(), m_dir / "config/Tarvolin/Tarvolin.ini");
+    }
+    const CScopedModuleFileName installed(std::string(TARVOLIN_INSTALL_BINDIR) + "/tarvolin-batch");
+    const CScopedAppName appName("Tarvolin");
     EXPECT_EQ(GetDefaultProfilePath(), m_dir / "config/Tarvolin/Tarvolin.ini");
     {
         const CScopedEnv relative("XDG_CONFIG_HOME", "config");

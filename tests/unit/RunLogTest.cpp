@@ -2,6 +2,7 @@
 
 #include "geometry/Matrix.h"
 #include "res/Resource.h"
+#include "support/CurrentFolder.h"
 #include "support/FreshRunLog.h"
 #include "support/TestFiles.h"
 
@@ -27,7 +28,7 @@ protected:
 
 TEST_F(RunLogTest, WritesOnlyRecordsUpToTheThreshold) {
     for (const int threshold : {0, 1, 2}) {
-        theLog.ResetForTesting();
+        const CFreshRunLog freshLog;
         const std::string path = OpenAt(threshold);
         std::filesystem::resize_file(path, 0);
         theLog.WriteLine(1, "main");
@@ -72,14 +73,14 @@ TEST_F(RunLogTest, MatrixRecordsTakeFiveLines) {
 TEST_F(RunLogTest, AppendsToAnExistingLogAndUsesTheDefaultName) {
     const std::string path = m_dir / "Tarvolin.Log";
     WriteFileBytes(path, "old\r\n");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(m_dir.Path());
-    theLog.m_nLogLevel = 1;
-    EXPECT_TRUE(theLog.OpenLog(""));
-    theLog.WriteLine(1, "\nStarting...");
-    theLog.Close();
-    theLog.WriteLine(1, "after close");
-    std::filesystem::current_path(previous);
+    {
+        const CCurrentFolder inScratch(m_dir.Path());
+        theLog.m_nLogLevel = 1;
+        EXPECT_TRUE(theLog.OpenLog(""));
+        theLog.WriteLine(1, "\nStarting...");
+        theLog.Close();
+        theLog.WriteLine(1, "after close");
+    }
     EXPECT_EQ(ReadFileBytes(path), Crlf("old\n\nStarting...\n"));
 }
 

@@ -41,13 +41,13 @@ TEST(TransformListing, TwelveGroupsAreListedInNumericOrder) {
     for (int i = 0; i < 12; ++i) {
         groups.push_back(MakeDefaultGroup("g" + std::to_string(i)));
     }
-    const CScopedTransformTable table(groups);
+    CScopedTransformTable table(groups);
     const auto lines = FormatTransformListing(TransformTable());
     ASSERT_EQ(lines.size(), 12u);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(lines[i].substr(0, 5), (i < 10 ? "   " : "  ") + std::to_string(i) + "a") << i;
     }
-    FreeTransformTable();
+    table.Fill({});
     EXPECT_TRUE(FormatTransformListing(TransformTable()).empty());
 }
 
