@@ -139,14 +139,11 @@ std::vector<CJobCheck::Section> CJobCheck::SplitSections(std::string_view text,
     return sections;
 }
 
-CJobCheck::CJobCheck(std::string path) : m_strPath(std::move(path)) {
-    // A load reports a rejected group in a message box; here the findings say it, with every other value.
-    m_previousHandler = SetMessageBoxHandler([](const std::string&, UINT) { return IDOK; });
-}
+// A load reports a rejected group in a message box; here the findings say it, with every other value.
+CJobCheck::CJobCheck(std::string path)
+    : m_strPath(std::move(path)), m_silence([](const std::string&, UINT) { return IDOK; }) {}
 
-CJobCheck::~CJobCheck() {
-    SetMessageBoxHandler(std::move(m_previousHandler));
-}
+CJobCheck::~CJobCheck() = default;
 
 void CJobCheck::Add(int line, std::string section, std::string key, std::string text) {
     m_findings.push_back(CJobFinding{line, std::move(section), std::move(key), std::move(text)});

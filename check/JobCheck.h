@@ -75,5 +75,5 @@ private:
     std::vector<Group> m_groups;
     std::string m_strDestDir;
     std::string m_strLogFileName;
-    MessageBoxHandler m_previousHandler;
+    CScopedMessageBoxHandler m_silence;
 };
