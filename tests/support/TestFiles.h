@@ -24,6 +24,21 @@ private:
     std::filesystem::path m_path;
 };
 
+// The current folder for as long as it lives, for tests whose paths are relative to a case folder.
+class CCurrentFolder {
+public:
+    explicit CCurrentFolder(const std::filesystem::path& folder)
+        : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CCurrentFolder() { std::filesystem::current_path(m_previous); }
+    CCurrentFolder(const CCurrentFolder&) = delete;
+    CCurrentFolder& operator=(const CCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 // The names of everything in folder (hidden ones included), sorted by byte value.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCasesDir = fs::path(__FILE__).parent_path().parent_path() / "cases";
+const fs::path kCasesDir = fs::path(TARVOLIN_TESTS_DIR) / "cases";
 
 std::vector<std::string> CaseNames() {
     std::vector<std::string> names;
@@ -48,20 +48,6 @@ std::vector<std::string> ExpectedMessages(const fs::path& caseDir) {
     }
     return messages;
 }
-
-// The current folder for as long as it lives: the cases' logs are named relative to it.
-class CCurrentFolder {
-public:
-    explicit CCurrentFolder(const fs::path& folder) : m_previous(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~CCurrentFolder() { fs::current_path(m_previous); }
-    CCurrentFolder(const CCurrentFolder&) = delete;
-    CCurrentFolder& operator=(const CCurrentFolder&) = delete;
-
-private:
-    fs::path m_previous;
-};
 
 // The case's transformation file loaded and its sources run as "&Go!" runs them; the messages shown.
 std::vector<std::string> RunCase(const fs::path& caseDir, const std::string& destDir) {
@@ -100,6 +86,7 @@ TEST_P(GoldenCase, WritesExactlyTheExpectedFiles) {
     fs::create_directory(dest);
     std::vector<std::string> messages;
     {
+        // The cases' logs are named relative to the current folder.
         const CCurrentFolder inDest(dest);
         messages = RunCase(caseDir, dest.string());
         theLog.Close();
