@@ -52,11 +52,12 @@ struct CPreviewLeftOut {
     std::int64_t m_nNotFinite = 0;          // points whose numbers or results are no finite numbers
 };
 
-// The drawing's bounds per kind: most vertices, edges, texture vertices and positions drawn.
-inline constexpr std::size_t kPreviewVertexLimit = 20000;
-inline constexpr std::size_t kPreviewEdgeLimit = 8000;
-inline constexpr std::size_t kPreviewTextureVertexLimit = 8000;
-inline constexpr std::size_t kPreviewPositionLimit = 1000;
+// The most vertices, edges, texture vertices and positions drawn. With every mark at most 10 (a dot) or
+// 16 (a segment) bytes, a picture stays below 2,000,000 bytes whatever the model.
+inline constexpr std::size_t kPreviewVertexLimit = 18000;
+inline constexpr std::size_t kPreviewEdgeLimit = 5000;
+inline constexpr std::size_t kPreviewTextureVertexLimit = 6000;
+inline constexpr std::size_t kPreviewPositionLimit = 800;
 
 struct CPreviewModel {
     CRewriteCounts m_counts;

@@ -19,6 +19,8 @@ packages=(
     cmark
     # The package test: the desktop's validators, lintian, and an X server for Help's browser.
     desktop-file-utils appstream lintian xvfb xauth
+    # The preview's report page, opened in a real browser and read back as a PNG.
+    chromium libpng-dev
 )
 
 missing=()
