@@ -8,11 +8,11 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the valid UTF-8 sequence at the start of text that XML can hold, or 0.
+// The length of the valid UTF-8 sequence at the start of text that a one-line label can hold, or 0.
 std::size_t ValidSequence(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) {
-        return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
     }
     std::size_t length = 0;
     std::uint32_t code = 0;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-// bytes as XML character data or attribute text: & < > " ' escaped; bytes that are no UTF-8, and
-// characters XML cannot hold (NUL and the other C0 controls but TAB, LF, CR), become U+FFFD. At most
-// maxChars characters are shown; a longer text ends in "…".
+// bytes as one line of XML character data or attribute text: & < > " ' escaped; bytes that are no
+// UTF-8 and control characters (NUL to US, DEL: also TAB, CR and LF) become U+FFFD. At most maxChars
+// characters are shown; a longer text ends in an ellipsis (U+2026).
 void AppendXmlText(std::string& out, std::string_view bytes, std::size_t maxChars = std::string_view::npos);
 std::string XmlText(std::string_view bytes, std::size_t maxChars = std::string_view::npos);
 
