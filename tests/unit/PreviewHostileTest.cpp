@@ -115,7 +115,7 @@ TEST_F(PreviewHostile, HugeAndMissingCountsEndNothingEarly) {
 
 TEST_F(PreviewHostile, NulBytesAndOddNamesAfterTheTextStayOutOfThePicture) {
     using namespace std::string_literals;
-    std::string bytes = "node trimesh model\n  bitmap tex_\xFF\x01<&>\n" + std::string(5000, '#') + "\n";
+    std::string bytes = "node trimesh model\n  bitmap tex_\xFF\x01\r<&>\n" + std::string(5000, '#') + "\n";
     bytes += "  verts 2\n    1 2 3\0 9\n    \0\0\0\n"s;
     bytes += "  tverts 1\n    0.5 0.5 0\nnode \0model\0\n"s;
     bytes += std::string(3, '\0');
@@ -123,7 +123,7 @@ TEST_F(PreviewHostile, NulBytesAndOddNamesAfterTheTextStayOutOfThePicture) {
     EXPECT_EQ(model.m_counts.m_nVerticesMoved, 1);
     EXPECT_EQ(model.m_counts.m_nVerticesUnparsed, 1);
     EXPECT_EQ(model.m_counts.m_nTextureVerticesMoved, 1);
-    EXPECT_NE(m_strPicture.find("tex_\xEF\xBF\xBD\xEF\xBF\xBD&lt;&amp;&gt;"), std::string::npos);
+    EXPECT_NE(m_strPicture.find("tex_\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD&lt;&amp;&gt;"), std::string::npos);
 }
 
 TEST_F(PreviewHostile, AMillionVerticesAreThinnedOutEvenlyAndSaySo) {
