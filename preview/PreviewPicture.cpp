@@ -66,8 +66,8 @@ Extent FitExtent(const std::array<long double, N>& low, const std::array<long do
     return extent;
 }
 
-// Widens low..high by the box's sides that lie within the data's own largest extent of the data, so a
-// box near the data shows whole while one reaching far beyond it (the default +-999) is clipped.
+// Widens low..high to the box's sides that lie no farther from the data than the data's largest extent,
+// so a box near the data shows whole while one reaching far beyond it (the default +-999) is clipped.
 template <std::size_t N>
 void TakeNearSides(std::array<long double, N>& low, std::array<long double, N>& high,
                    const std::array<double, N>& boxLow, const std::array<double, N>& boxHigh) {
