@@ -8,9 +8,11 @@
 #include "platform/TextUtil.h"
 #include "preview/PreviewPicture.h"
 #include "preview/PreviewReader.h"
+#include "support/RunLog.h"
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,18 @@ bool IsPlainNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
 }
+
+// The preview writes no run-log record, also where a log is open (the window program's).
+class CSilencedLog {
+public:
+    CSilencedLog() : m_nLevel(std::exchange(theLog.m_nLogLevel, 0)) {}
+    ~CSilencedLog() { theLog.m_nLogLevel = m_nLevel; }
+    CSilencedLog(const CSilencedLog&) = delete;
+    CSilencedLog& operator=(const CSilencedLog&) = delete;
+
+private:
+    int m_nLevel;
+};
 
 void MakeFolder(const std::string& folder) {
     struct stat st {};
@@ -40,6 +54,7 @@ CPreviewRun::CPreviewRun(std::string folder, std::string destDir)
 }
 
 void CPreviewRun::AddSource(const std::string& sourcePath, std::span<const CTransformGroup> table) {
+    const CSilencedLog silenced;
     ++m_nSources;
     const SplitPathParts parts = SplitPath(sourcePath);
     const std::string modelName = ToLower(parts.fname);

@@ -1,7 +1,8 @@
 // CPreviewRun: the preview of a batch run. For each source and each group that selects it, in run
 // order, it reads the source as that group's pass would and writes one SVG picture into the preview
 // folder; at the end, index.html shows them all with their counts. It writes nothing else: no output,
-// no run log. A source the run would fail gets the messages the run would show, in the same order.
+// no run-log record (also where a log is open). A source the run would fail gets the messages the run
+// would show, in the same order.
 #pragma once
 
 #include "geometry/TransformGroup.h"

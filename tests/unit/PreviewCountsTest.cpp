@@ -1,9 +1,11 @@
 // The preview's counts for every golden-file case against the table counted by hand in the case's
 // counts.txt, and the messages the preview shows against those of the run (the case's messages.txt
-// without the run's closing "Finished Processing!"): the preview decides as the run does.
+// without the run's closing "Finished Processing!"): the preview decides as the run does. It writes no
+// run-log record, also where the log is open.
 #include "preview/PreviewRun.h"
 #include "support/MessageRecorder.h"
 #include "support/PreviewTestSupport.h"
+#include "support/RunLog.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -76,6 +78,9 @@ TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
     const CTempDir scratch;
     const CLoadedTransforms transforms(caseDir / "Tarvolin.ini");
     const CMessageRecorder messages;
+    theLog.ResetForTesting();
+    theLog.m_nLogLevel = 2;
+    ASSERT_TRUE(theLog.OpenLog(scratch / "run.log"));
     CPreviewRun preview((scratch.Path() / "preview").string(), "");
     for (const std::string& source : SourcesIn(caseDir / "in", (caseDir / "in/").string())) {
         preview.AddSource(source, TransformTable());
@@ -85,6 +90,9 @@ TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
         rows.push_back(Row(entry));
     }
     EXPECT_EQ(rows, HandCounted(caseDir / "counts.txt"));
+    theLog.Close();
+    theLog.ResetForTesting();
+    EXPECT_EQ(ReadFileBytes(scratch.Path() / "run.log"), "");
 
     std::vector<std::string> runMessages = Lines(ReadFileBytes(caseDir / "messages.txt"));
     ASSERT_FALSE(runMessages.empty());
