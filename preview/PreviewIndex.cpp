@@ -19,6 +19,13 @@ std::string Cell(const std::string& escaped, const char* cssClass = nullptr) {
                                : "<td class=\"" + std::string(cssClass) + "\">" + escaped + "</td>";
 }
 
+// A path's file name, the whole path shown when the pointer rests on it.
+std::string NameCell(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return "<td title=\"" + XmlText(path, kNameChars) + "\">" + XmlText(name, kNameChars) + "</td>";
+}
+
 std::string Anchor(std::size_t index) {
     return "e" + std::to_string(index + 1);
 }
@@ -30,8 +37,7 @@ std::string GroupName(const CPreviewEntry& entry) {
 void TableRow(std::string& html, std::size_t index, const CPreviewEntry& entry) {
     const CRewriteCounts& c = entry.m_counts;
     html += "<tr>" + Cell("<a href=\"#" + Anchor(index) + "\">" + std::to_string(index + 1) + "</a>") +
-            Cell(XmlText(entry.m_strSource, kNameChars)) + Cell(GroupName(entry)) +
-            Cell(XmlText(entry.m_strOutput, kNameChars));
+            NameCell(entry.m_strSource) + Cell(GroupName(entry)) + NameCell(entry.m_strOutput);
     for (const std::int64_t count :
          {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
           c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
