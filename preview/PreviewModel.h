@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-using Point3 = std::array<double, 3>;
-using Point2 = std::array<double, 2>;
+using PreviewPoint3 = std::array<double, 3>;
+using PreviewPoint2 = std::array<double, 2>;
 
 // How the group treated a drawn point.
 enum class EPreviewMove : std::uint8_t {
@@ -24,22 +24,22 @@ enum class EPreviewMove : std::uint8_t {
 };
 
 struct CPreviewVertex {
-    Point3 m_before;
-    Point3 m_after;
+    PreviewPoint3 m_before;
+    PreviewPoint3 m_after;
     EPreviewMove m_move;
 };
 
 struct CPreviewEdge {
-    Point3 m_from;
-    Point3 m_to;
-    Point3 m_fromAfter;
-    Point3 m_toAfter;
+    PreviewPoint3 m_from;
+    PreviewPoint3 m_to;
+    PreviewPoint3 m_fromAfter;
+    PreviewPoint3 m_toAfter;
     bool m_bMoved; // either end moved
 };
 
 struct CPreviewTextureVertex {
-    Point2 m_before;
-    Point2 m_after;
+    PreviewPoint2 m_before;
+    PreviewPoint2 m_after;
     EPreviewMove m_move;
 };
 

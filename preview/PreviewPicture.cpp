@@ -141,7 +141,8 @@ private:
     void ColumnText(std::string_view plain, const char* attributes = nullptr);
     void ColumnHeading(const char* text);
     void CountRow(const char* label, std::int64_t count);
-    void Swatch(const char* kind, const char* colour, const char* label);
+    enum class ESwatch { Dot, Line, Box, Square };
+    void Swatch(ESwatch kind, const char* colour, const char* label);
 
     const CPreviewModel& m_model;
     const CTransformGroup& m_group;
@@ -348,14 +349,14 @@ void CPictureWriter::TextureView(int left, int top) {
 
 void CPictureWriter::Legend() {
     ColumnHeading("Legend");
-    Swatch("dot", kGrey, "vertex, before (left where it is)");
-    Swatch("dot", kInside, "vertex inside the box, before");
-    Swatch("dot", kAfter, "vertex after the group");
-    Swatch("line", kEdgeBefore, "faces before");
-    Swatch("line", kEdgeAfter, "faces after");
-    Swatch("box", kBox, "the box, clipped to the view");
-    Swatch("square", kPosition, "node position before");
-    Swatch("square", kAfter, "node position after, dashed: its move");
+    Swatch(ESwatch::Dot, kGrey, "vertex, before (left where it is)");
+    Swatch(ESwatch::Dot, kInside, "vertex inside the box, before");
+    Swatch(ESwatch::Dot, kAfter, "vertex after the group");
+    Swatch(ESwatch::Line, kEdgeBefore, "faces before");
+    Swatch(ESwatch::Line, kEdgeAfter, "faces after");
+    Swatch(ESwatch::Box, kBox, "the box, clipped to the view");
+    Swatch(ESwatch::Square, kPosition, "node position before");
+    Swatch(ESwatch::Square, kAfter, "node position after, dashed: its move");
 }
 
 void CPictureWriter::Counts() {
@@ -466,24 +467,28 @@ void CPictureWriter::CountRow(const char* label, std::int64_t count) {
     m_nColumnY += kLineHeight;
 }
 
-void CPictureWriter::Swatch(const char* kind, const char* colour, const char* label) {
+void CPictureWriter::Swatch(ESwatch kind, const char* colour, const char* label) {
     const int x = kColumnLeft + 8;
     const int y = m_nColumnY - 4;
-    const std::string at = std::to_string(x) + ' ' + std::to_string(y);
-    const std::string kindText = kind;
-    if (kindText == "dot") {
-        m_svg += "<path d=\"M" + at + "h0\" stroke=\"" + colour +
-                 "\" stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
-    } else if (kindText == "line") {
-        m_svg += "<path d=\"M" + std::to_string(x - 7) + ' ' + std::to_string(y) + "h14\" stroke=\"" +
-                 colour + "\" stroke-width=\"1.5\"/>\n";
-    } else if (kindText == "box") {
+    const std::string stroke = std::string("\" stroke=\"") + colour + '"';
+    switch (kind) {
+    case ESwatch::Dot:
+        m_svg += "<path d=\"M" + std::to_string(x) + ' ' + std::to_string(y) + "h0" + stroke +
+                 " stroke-width=\"4\" stroke-linecap=\"round\"/>\n";
+        break;
+    case ESwatch::Line:
+        m_svg += "<path d=\"M" + std::to_string(x - 7) + ' ' + std::to_string(y) + "h14" + stroke +
+                 " stroke-width=\"1.5\"/>\n";
+        break;
+    case ESwatch::Box:
         m_svg += "<rect x=\"" + std::to_string(x - 7) + "\" y=\"" + std::to_string(y - 5) +
-                 "\" width=\"14\" height=\"10\" fill=\"" + colour + "\" fill-opacity=\".1\" stroke=\"" +
-                 colour + "\" stroke-width=\"1.5\"/>\n";
-    } else {
-        m_svg += "<path d=\"M" + std::to_string(x - 3) + ' ' + std::to_string(y) + "h6\" stroke=\"" + colour +
-                 "\" stroke-width=\"6\"/>\n";
+                 "\" width=\"14\" height=\"10\" fill=\"" + colour + "\" fill-opacity=\".1" + stroke +
+                 " stroke-width=\"1.5\"/>\n";
+        break;
+    case ESwatch::Square:
+        m_svg += "<path d=\"M" + std::to_string(x - 3) + ' ' + std::to_string(y) + "h6" + stroke +
+                 " stroke-width=\"6\"/>\n";
+        break;
     }
     Text(kColumnLeft + 24, m_nColumnY, label);
     m_nColumnY += kLineHeight;

@@ -24,7 +24,7 @@ constexpr std::size_t kEdgeSetLimit = std::size_t{1} << 20;
 constexpr std::size_t kBitmapsShown = 12;
 constexpr int kFaceRowNumbers = 8;
 
-Point3 ToPoint3(const Row& p) {
+PreviewPoint3 ToPreviewPoint3(const Row& p) {
     return {p[0], p[1], p[2]};
 }
 
@@ -47,8 +47,8 @@ public:
 
 private:
     struct NodeVertex {
-        Point3 m_before;
-        Point3 m_after;
+        PreviewPoint3 m_before;
+        PreviewPoint3 m_after;
         bool m_bDrawn;
         bool m_bMoved;
     };
@@ -158,8 +158,8 @@ void CPreviewPass::VertexLine(std::string_view line) {
     NodeVertex vertex{};
     Row before;
     if (ReadThreeNumbers(line, before)) {
-        vertex.m_before = ToPoint3(before);
-        vertex.m_after = outcome == EVertexLine::Moved ? ToPoint3(after) : vertex.m_before;
+        vertex.m_before = ToPreviewPoint3(before);
+        vertex.m_after = outcome == EVertexLine::Moved ? ToPreviewPoint3(after) : vertex.m_before;
         vertex.m_bMoved = outcome == EVertexLine::Moved;
         if (m_model.m_bounds.Add(vertex.m_before) && m_model.m_bounds.Add(vertex.m_after)) {
             vertex.m_bDrawn = true;
@@ -188,8 +188,8 @@ void CPreviewPass::TextureVertexLine(std::string_view line) {
     if (!ReadThreeNumbers(line, before)) {
         return;
     }
-    const Point2 from{before[0], before[1]};
-    const Point2 to = outcome == ETextureVertexLine::Moved ? Point2{after[0], after[1]} : from;
+    const PreviewPoint2 from{before[0], before[1]};
+    const PreviewPoint2 to = outcome == ETextureVertexLine::Moved ? PreviewPoint2{after[0], after[1]} : from;
     if (m_model.m_textureBounds.Add(from) && m_model.m_textureBounds.Add(to)) {
         m_model.m_textureVertices.Add(
             {from, to,
@@ -207,7 +207,7 @@ void CPreviewPass::PositionLine(std::string_view line) {
     if (m_bInAnimation || outcome == EPositionLine::Unparsed || !ReadPositionNumbers(line, before)) {
         return;
     }
-    const CPreviewVertex position{ToPoint3(before), ToPoint3(after),
+    const CPreviewVertex position{ToPreviewPoint3(before), ToPreviewPoint3(after),
                                   outcome == EPositionLine::Kept ? EPreviewMove::Untested
                                                                  : EPreviewMove::Moved};
     if (m_model.m_bounds.Add(position.m_before) && m_model.m_bounds.Add(position.m_after)) {
