@@ -1,6 +1,7 @@
 #include "cli/BatchCommand.h"
 
 #include "cli/Interrupt.h"
+#include "cli/PreviewCommand.h"
 #include "cli/SourceList.h"
 #include "cli/TerminalProgress.h"
 #include "cli/TransformFileArgument.h"
@@ -46,13 +47,17 @@ ExitStatus CBatchCommand::Run() {
         return ExitStatus::Usage;
     }
     m_strTransformFile = transformFile;
-    m_nRejectedGroups = ::LoadTransformationFile(
-        *this, transformFile, m_commandLine.m_bDryRun ? LogOpening::Leave : LogOpening::Open);
+    const bool writesNothing = m_commandLine.m_bDryRun || m_commandLine.m_bPreview;
+    m_nRejectedGroups =
+        ::LoadTransformationFile(*this, transformFile, writesNothing ? LogOpening::Leave : LogOpening::Open);
     if (m_commandLine.m_bList) {
         return ListTransforms();
     }
     if (m_commandLine.m_bHasDestDir) {
         m_strDestDir = m_commandLine.m_strDestDir;
+    }
+    if (m_commandLine.m_bPreview) {
+        return RunPreview(m_commandLine, transformFile, m_strDestDir, m_nRejectedGroups);
     }
     if (m_strDestDir.empty()) {
         m_console.Message("No destination directory selected.");

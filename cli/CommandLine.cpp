@@ -4,7 +4,7 @@
 
 namespace {
 
-enum LongOnly { kList = 1000, kCheck, kHelp, kVersion };
+enum LongOnly { kList = 1000, kCheck, kPreview, kHelp, kVersion };
 
 const option kOptions[] = {
     {"transforms", required_argument, nullptr, 't'},
@@ -13,6 +13,7 @@ const option kOptions[] = {
     {"quiet", no_argument, nullptr, 'q'},
     {"list", no_argument, nullptr, kList},
     {"check", no_argument, nullptr, kCheck},
+    {"preview", required_argument, nullptr, kPreview},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -22,8 +23,9 @@ std::string OptionName(int code, char** argv) {
     if (code != '?' && code != ':') {
         return std::string("-") + static_cast<char>(code);
     }
-    // getopt_long leaves the offending word just before optind.
-    return optopt != 0 ? std::string("-") + static_cast<char>(optopt) : std::string(argv[optind - 1]);
+    // getopt_long leaves the offending word just before optind; a long-only option's optopt is its code.
+    return optopt > 0 && optopt < kList ? std::string("-") + static_cast<char>(optopt)
+                                        : std::string(argv[optind - 1]);
 }
 
 } // namespace
@@ -57,6 +59,10 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
         case kCheck:
             commandLine.m_bCheck = true;
             break;
+        case kPreview:
+            commandLine.m_bPreview = true;
+            commandLine.m_strPreviewDir = optarg;
+            break;
         case kHelp:
             commandLine.m_bHelp = true;
             break;
@@ -75,6 +81,9 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     if (commandLine.m_bHelp || commandLine.m_bVersion) {
         return commandLine;
     }
+    if (commandLine.m_bPreview && (commandLine.m_bCheck || commandLine.m_bList || commandLine.m_bDryRun)) {
+        throw CUsageError("--preview cannot be combined with --check, --list or --dry-run (see --help)");
+    }
     if (commandLine.m_bCheck && (commandLine.m_bList || commandLine.m_bDryRun)) {
         throw CUsageError("--check cannot be combined with --list or --dry-run (see --help)");
     }
@@ -90,6 +99,7 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
 std::string UsageText(const std::string& defaultFile) {
     return "Usage: tarvolin-batch [-t FILE] [-d DIR] [-n] [-q] [--list] [--] SOURCE...\n"
            "       tarvolin-batch --check [-t FILE] [-d DIR] [--] [SOURCE...]\n"
+           "       tarvolin-batch --preview DIR [-t FILE] [-d DIR] [--] SOURCE...\n"
            "Rewrites model files as the transform groups of a transformation file direct.\n"
            "\n"
            "  -t, --transforms FILE  the transformation file (default: below)\n"
@@ -100,6 +110,8 @@ std::string UsageText(const std::string& defaultFile) {
            "      --list             print the transform listing and exit\n"
            "      --check            print what will not work as meant, one FILE:LINE: finding a line;\n"
            "                         with SOURCEs also what each group selects and writes; write nothing\n"
+           "      --preview DIR      draw what each group does to each source into DIR (SVG pictures and\n"
+           "                         index.html); write no output and no log\n"
            "      --help             print this help and exit\n"
            "      --version          print the version and exit\n"
            "\n"

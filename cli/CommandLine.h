@@ -1,5 +1,5 @@
-// tarvolin-batch's command line: [-t FILE] [-d DIR] [-n] [-q] [--list] [--check] [--] SOURCE...
-// Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
+// tarvolin-batch's command line: [-t FILE] [-d DIR] [-n] [-q] [--list] [--check] [--preview DIR] [--]
+// SOURCE... Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
 #pragma once
 
 #include <stdexcept>
@@ -15,6 +15,9 @@ struct CCommandLine {
     bool m_bList = false;
     // Look the job over instead of running it; SOURCE operands are optional then.
     bool m_bCheck = false;
+    // Draw what each group would do into this folder instead of running.
+    bool m_bPreview = false;
+    std::string m_strPreviewDir;
     bool m_bHelp = false;
     bool m_bVersion = false;
     std::vector<std::string> m_arrSources;

@@ -10,7 +10,7 @@ seconds="${1:-5}"
 shift || true
 fuzzers=("$@")
 if [ "${#fuzzers[@]}" -eq 0 ]; then
-    fuzzers=(FuzzIniText FuzzTransformFile FuzzModelRewriter FuzzPatterns FuzzNumbers)
+    fuzzers=(FuzzIniText FuzzTransformFile FuzzModelRewriter FuzzPreviewReader FuzzPatterns FuzzNumbers)
 fi
 
 build=build/fuzz
@@ -22,7 +22,7 @@ cmake --build "$build" -j2 --target "${fuzzers[@]}"
 seed_files() {
     case "$1" in
         FuzzTransformFile | FuzzIniText) find examples tests/cases -name '*.ini' 2>/dev/null || true ;;
-        FuzzModelRewriter) find examples tests/cases -iname '*.mdl' -size -64k 2>/dev/null || true ;;
+        FuzzModelRewriter | FuzzPreviewReader) find examples tests/cases -iname '*.mdl' -size -64k 2>/dev/null || true ;;
     esac
 }
 

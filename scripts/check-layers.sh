@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-core_folders=(platform geometry transformfile model support batch check res cli)
+core_folders=(platform geometry transformfile model support batch check preview res cli)
 window_folder='(^|/)qt$|^app$'
 status=0
 

@@ -21,6 +21,8 @@ packages=(
     # The package test: the desktop's validators, lintian, and an X server for Help's browser.
     desktop-file-utils appstream lintian xvfb xauth
     passwd # useradd, for the suite's run without root rights
+    # The preview's report page, opened in a real browser and read back as a PNG.
+    chromium libpng-dev
 )
 
 missing=()

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCasesDir = TARVOLIN_CASES_DIR;
+const fs::path kCasesDir = fs::path(TARVOLIN_TESTS_DIR) / "cases";
 
 std::vector<std::string> CaseNames() {
     std::vector<std::string> names;
@@ -83,6 +83,7 @@ TEST_P(GoldenCase, WritesExactlyTheExpectedFiles) {
     fs::create_directory(dest);
     std::vector<std::string> messages;
     {
+        // The cases' logs are named relative to the current folder.
         const CCurrentFolder inDest(dest);
         messages = RunCase(caseDir, dest.string());
         theLog.Close();

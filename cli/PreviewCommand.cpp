@@ -1,0 +1,33 @@
+#include "cli/PreviewCommand.h"
+
+#include "cli/SourceList.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBox.h"
+#include "preview/PreviewRun.h"
+#include "res/Resource.h"
+#include "transformfile/TransformTable.h"
+
+#include <cstdio>
+
+ExitStatus RunPreview(const CCommandLine& commandLine, const std::string& transformFile,
+                      const std::string& destDir, int rejectedGroups) {
+    const std::vector<std::string> sources = ExpandSources(commandLine.m_arrSources);
+    if (sources.empty()) {
+        AfxMessageBox(IDS_NO_FILES_SELECTED);
+        return ExitStatus::Usage;
+    }
+    try {
+        CPreviewRun preview(commandLine.m_strPreviewDir, destDir);
+        for (const std::string& source : sources) {
+            preview.AddSource(source, TransformTable());
+        }
+        const std::string index = preview.WriteIndex(
+            commandLine.m_strTransformFile.empty() ? transformFile : commandLine.m_strTransformFile);
+        std::printf("%s\n", index.c_str());
+        std::fflush(stdout);
+        return preview.HasFailures() || rejectedGroups > 0 ? ExitStatus::Failure : ExitStatus::Success;
+    } catch (const CFileException& error) {
+        AfxMessageBox("cannot write the preview: " + error.m_strFileName);
+        return ExitStatus::Usage;
+    }
+}

@@ -1,0 +1,107 @@
+// The preview's counts for every golden-file case against the table counted by hand in the case's
+// counts.txt, and the messages the preview shows against those of the run (the case's messages.txt
+// without the run's closing "Finished Processing!"): the preview decides as the run does. It writes no
+// run-log record, also where the log is open.
+#include "preview/PreviewRun.h"
+#include "support/MessageRecorder.h"
+#include "support/PreviewTestSupport.h"
+#include "support/RunLog.h"
+#include "support/TestFiles.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCasesDir = fs::path(TARVOLIN_TESTS_DIR) / "cases";
+
+std::vector<std::string> CaseNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kCasesDir)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// counts.txt without its comments, each line's fields joined by single spaces.
+std::vector<std::string> HandCounted(const fs::path& file) {
+    std::vector<std::string> rows;
+    for (const std::string& line : Lines(ReadFileBytes(file))) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string row;
+        for (std::string field; fields >> field;) {
+            row += (row.empty() ? "" : " ") + field;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string Row(const CPreviewEntry& entry) {
+    std::string row = fs::path(entry.m_strSource).filename().string() + " s" + std::to_string(entry.m_nGroup);
+    if (entry.m_strPicture.empty()) {
+        return row + " refused";
+    }
+    const CRewriteCounts& c = entry.m_counts;
+    for (const std::int64_t count :
+         {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
+          c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
+          c.m_nPositionsMoved, c.m_nPositionsPlaced, c.m_nPositionsKept, c.m_nPositionsUnparsed,
+          c.m_nNamesReplaced}) {
+        row += ' ' + std::to_string(count);
+    }
+    return entry.m_strFailure.empty() ? row : row + " fails";
+}
+
+class PreviewCounts : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
+    const fs::path caseDir = kCasesDir / GetParam();
+    const CTempDir scratch;
+    const CLoadedTransforms transforms(caseDir / "Tarvolin.ini");
+    const CMessageRecorder messages;
+    theLog.ResetForTesting();
+    theLog.m_nLogLevel = 2;
+    ASSERT_TRUE(theLog.OpenLog(scratch / "run.log"));
+    CPreviewRun preview((scratch.Path() / "preview").string(), "");
+    for (const std::string& source : SourcesIn(caseDir / "in", (caseDir / "in/").string())) {
+        preview.AddSource(source, TransformTable());
+    }
+    std::vector<std::string> rows;
+    for (const CPreviewEntry& entry : preview.Entries()) {
+        rows.push_back(Row(entry));
+    }
+    EXPECT_EQ(rows, HandCounted(caseDir / "counts.txt"));
+    theLog.Close();
+    theLog.ResetForTesting();
+    EXPECT_EQ(ReadFileBytes(scratch.Path() / "run.log"), "");
+
+    std::vector<std::string> runMessages = Lines(ReadFileBytes(caseDir / "messages.txt"));
+    ASSERT_FALSE(runMessages.empty());
+    EXPECT_EQ(runMessages.back(), "Finished Processing!");
+    runMessages.pop_back();
+    EXPECT_EQ(messages.Texts(), runMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewCounts, ::testing::ValuesIn(CaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+} // namespace
