@@ -325,7 +325,8 @@ void CTarvolinDlg::OnSysCommand(UINT nID) {
 }
 
 void CTarvolinDlg::OnPreview() {
-    // The destination as typed names the outputs; only a run or a closing takes it in.
+    // The destination as typed names the outputs without being taken in: Escape still keeps the folder
+    // last taken in.
     m_previewLauncher.Show(m_arrSourceFiles, m_editDestDir.text().toStdString(), TransformTable(),
                            g_strLoadedTransformFile);
 }
