@@ -197,11 +197,15 @@ bool CTarvolinDlg::OnInitDialog() {
     m_menuSystem.setSeparatorsCollapsible(false);
     m_menuSystem.setStyleSheet(QStringLiteral("QMenu::separator { height: 1px; background: palette(mid); "
                                               "margin: 4px 4px; }"));
+    m_menuSystem.addSeparator();
     if (!about.empty()) {
-        m_menuSystem.addSeparator();
         QAction* item = m_menuSystem.addAction(ToQt(about));
         connect(item, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
     }
+    m_pPreviewItem = m_menuSystem.addAction(QStringLiteral("&Preview..."));
+    connect(m_pPreviewItem, &QAction::triggered, this, [this] { OnSysCommand(IDM_PREVIEW); });
+    connect(&m_menuSystem, &QMenu::aboutToShow, this,
+            [this] { m_pPreviewItem->setEnabled(m_nSourceFiles > 0); });
 
     // One icon for both, the big and the small one: it holds every size.
     setWindowIcon(m_hIcon);
@@ -315,7 +319,16 @@ void CTarvolinDlg::OnSysCommand(UINT nID) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_PREVIEW) {
+        OnPreview();
     }
+}
+
+void CTarvolinDlg::OnPreview() {
+    // The destination as typed names the outputs without being taken in: Escape still keeps the folder
+    // last taken in.
+    m_previewLauncher.Show(m_arrSourceFiles, m_editDestDir.text().toStdString(), TransformTable(),
+                           g_strLoadedTransformFile);
 }
 
 std::string CTarvolinDlg::GetFileNamePart(std::string_view path) {

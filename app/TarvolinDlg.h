@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/BackdropDialog.h"
+#include "app/PreviewLauncher.h"
 #include "app/TypedTextLimit.h"
 #include "batch/TarvolinCore.h"
 #include "platform/WinTypes.h"
@@ -44,6 +45,9 @@ public:
     void OnBrowseDest();
     void OnShowTransforms();
     void OnSelectTransformFile();
+    // The report page of what the run would do to the selected sources, in the browser; writes no
+    // output and no run-log record.
+    void OnPreview();
     // "E&xit" and Enter: the window closes only when the transfer from it succeeds.
     void OnOK();
     // Escape and the close box: the window closes without a transfer.
@@ -60,6 +64,8 @@ public:
     // The items the program appends to the system menu; a right-click on the background opens it, and
     // so do Shift+F10 and the Menu key while a button or the list has the focus.
     QMenu m_menuSystem;
+    // Enabled while source files are selected, as "&Go!" is.
+    QAction* m_pPreviewItem = nullptr;
 
     // The controls, in resource order, which is also the tab order.
     QPushButton m_btnExit;
@@ -99,4 +105,5 @@ private:
 
     CTypedTextLimit m_limitDestDir;
     CTypedTextLimit m_limitTransformFile;
+    CPreviewLauncher m_previewLauncher;
 };

@@ -25,8 +25,9 @@ inline constexpr UINT IDD_SHOW_TRANSFORMS = 130;
 inline constexpr UINT IDR_MAINFRAME = 130;
 inline constexpr UINT IDB_BACKDROP = 129;
 
-// System-menu command of the About item, and the framework's Help command.
+// System-menu commands of the About and Preview items, and the framework's Help command.
 inline constexpr UINT IDM_ABOUTBOX = 0x0010;
+inline constexpr UINT IDM_PREVIEW = 0x0020;
 inline constexpr UINT ID_HELP = 57670;
 
 // Main window controls.

@@ -10,6 +10,8 @@
 #include "platform/qt/AppProfile.h"
 #include "platform/qt/MainWnd.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/ShellOpen.h"
+#include "support/ScopedEnv.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -20,6 +22,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <optional>
 
@@ -63,6 +66,30 @@ std::string OpenedOver(const QWidget& dialog, const QWidget& owner) {
                owner.windowTitle().toStdString();
     }
     return {};
+}
+
+// The preview item of the main window's menu.
+QAction* PreviewItem(const CTarvolinDlg& dlg) {
+    const QList<QAction*> items = dlg.m_menuSystem.actions();
+    return items.size() == 3 ? items[2] : nullptr;
+}
+
+bool MenuUp(const CTarvolinDlg& dlg) {
+    return QApplication::activePopupWidget() == &dlg.m_menuSystem;
+}
+
+// The last item of the menu, reached with the arrow keys past the About item.
+void ChoosePreview() {
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+}
+
+// The folder of the page a file URL names.
+std::string PageFolder(const std::string& url) {
+    return std::filesystem::path(QUrl(QString::fromStdString(url)).toLocalFile().toStdString())
+        .parent_path()
+        .string();
 }
 
 std::string OneGroup(const std::string& destDir) {
@@ -241,7 +268,7 @@ private slots:
         CMainWindowScene scene;
         CSpiedMainWindow dlg;
         const QList<QAction*> items = dlg.m_menuSystem.actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         std::string aboutWrong = "the About box did not open";
         bool separatorShown = false;
         CUserScript user;
@@ -291,6 +318,152 @@ private slots:
         QCOMPARE(result, IDOK);
         QVERIFY(separatorShown);
         QCOMPARE(aboutWrong, std::string());
+    }
+
+    void thePreviewShowsTheSelectionInTheBrowser() {
+        CMainWindowScene scene;
+        const std::string temp = scene / "temp";
+        std::filesystem::create_directory(temp);
+        const CScopedEnv tmpdir("TMPDIR", temp.c_str());
+        const std::string out = scene / "out";
+        std::filesystem::create_directory(out);
+        scene.WriteDefaultFile("[Global]\nDestDir=" + out +
+                               "\nLogLevel=2\nnTransforms=2\n[s0]\nmatch=*\nsubstitute=*_big\n"
+                               "scale=( 2.0 , 2.0 , 2.0 )\n[s1]\nmatch=b*\nsubstitute=*_up\n"
+                               "translate=( 0.0 , 0.0 , 1.0 )\n");
+        // In the order the file dialog gives them, which the run keeps; the last one is not there.
+        std::vector<std::string> sources = scene.WriteModels({"b.mdl", "a.mdl"});
+        sources.push_back(scene / "models/gone.mdl");
+        scene.m_dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, sources, 0};
+        std::vector<std::string> opened;
+        const CScopedShellOpenHandler browser([&opened](const std::string& target) {
+            opened.push_back(target);
+            return true;
+        });
+
+        bool enabledWithoutSelection = true;
+        QByteArray logBefore;
+        QByteArray logAfter;
+        std::vector<std::string> firstPage;
+        QByteArray firstIndex;
+        std::vector<std::string> secondPage;
+        std::string pageFolder;
+        {
+            CSpiedMainWindow dlg;
+            QAction* preview = PreviewItem(dlg);
+            QVERIFY(preview != nullptr);
+            CUserScript user;
+            user.Then(
+                    "the main window with the focus on Exit",
+                    [&] { return Active(&dlg) && dlg.m_btnExit.hasFocus(); },
+                    [&] { PressKey(Qt::Key_F10, Qt::ShiftModifier); })
+                .Then(
+                    "the menu without a selection", [&] { return MenuUp(dlg); },
+                    [&] {
+                        enabledWithoutSelection = preview->isEnabled();
+                        // Past the greyed item the arrow keys come back to About: Escape closes.
+                        PressKey(Qt::Key_Escape);
+                    })
+                .Then(
+                    "the main window", [&] { return Idle(dlg); }, [&] { ClickOn(dlg.m_btnBrowseSource); })
+                .Then(
+                    "Go! enabled",
+                    [&] { return dlg.m_btnGo.isEnabled() && dlg.m_btnBrowseSource.hasFocus(); },
+                    [&] {
+                        logBefore = scene.Log();
+                        PressKey(Qt::Key_F10, Qt::ShiftModifier);
+                    })
+                .Then(
+                    "the menu with three sources", [&] { return MenuUp(dlg) && preview->isEnabled(); },
+                    ChoosePreview)
+                .Then(
+                    "the first page in the browser", [&] { return opened.size() == 1 && Idle(dlg); },
+                    [&] {
+                        logAfter = scene.Log();
+                        pageFolder = PageFolder(opened[0]);
+                        firstPage = scene.Outputs(pageFolder);
+                        firstIndex = scene.Read(pageFolder + "/index.html");
+                        scene.m_dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, {sources[1]}, 0};
+                        ClickOn(dlg.m_btnBrowseSource);
+                    })
+                .Then(
+                    "one source", [&] { return dlg.m_nSourceFiles == 1 && Idle(dlg); },
+                    [&] { RightClickAt(dlg, QPoint(2, 2)); })
+                .Then(
+                    "the menu from a right-click", [&] { return MenuUp(dlg); }, ChoosePreview)
+                .Then(
+                    "the second page in the browser", [&] { return opened.size() == 2 && Idle(dlg); },
+                    [&] {
+                        secondPage = scene.Outputs(PageFolder(opened[1]));
+                        ClickOn(dlg.m_btnExit);
+                    });
+
+            const int result = RunAsTheProgramDoes(dlg, user);
+            QVERIFY2(user.Failure().empty(), user.Failure().c_str());
+            QCOMPARE(result, IDOK);
+        }
+        QVERIFY(!enabledWithoutSelection);
+        QVERIFY2(opened[0].starts_with("file://" + temp + "/"), opened[0].c_str());
+        QCOMPARE(PageFolder(opened[1]), pageFolder);
+        // One picture per source and group that selects it, in run order; the missing source is
+        // listed on the page, without a box.
+        QCOMPARE(firstPage, (std::vector<std::string>{"0001-s0-b_big.svg", "0002-s1-b_up.svg",
+                                                      "0003-s0-a_big.svg", "index.html"}));
+        QVERIFY(firstIndex.contains("gone.mdl") && firstIndex.contains("cannot be read"));
+        QCOMPARE(secondPage, (std::vector<std::string>{"0001-s0-a_big.svg", "index.html"}));
+        QCOMPARE(scene.m_messages, std::vector<std::string>{});
+        QCOMPARE(scene.Outputs(out), std::vector<std::string>{});
+        QCOMPARE(logAfter, logBefore);
+        // Kept while the program runs, gone when it ends.
+        QVERIFY(!std::filesystem::exists(pageFolder));
+    }
+
+    void aPreviewThatCannotBeShownIsToldInABox_data() {
+        QTest::addColumn<bool>("folderMissing");
+        QTest::newRow("no temporary folder") << true;
+        QTest::newRow("no browser") << false;
+    }
+
+    void aPreviewThatCannotBeShownIsToldInABox() {
+        QFETCH(bool, folderMissing);
+        CMainWindowScene scene;
+        const std::string temp = scene / "temp";
+        if (!folderMissing) {
+            std::filesystem::create_directory(temp);
+        }
+        const CScopedEnv tmpdir("TMPDIR", temp.c_str());
+        scene.WriteDefaultFile(OneGroup(scene / "out"));
+        scene.m_dialogs.m_fileAnswer = {OpenFileResult::Outcome::Ok, scene.WriteModels({"a.mdl"}), 0};
+        std::vector<std::string> opened;
+        const CScopedShellOpenHandler noBrowser([&opened](const std::string& target) {
+            opened.push_back(target);
+            return false;
+        });
+        CSpiedMainWindow dlg;
+        CUserScript user;
+        user.Then(
+                "the main window", [&] { return Active(&dlg); }, [&] { ClickOn(dlg.m_btnBrowseSource); })
+            .Then(
+                "Go! enabled", [&] { return dlg.m_btnGo.isEnabled(); },
+                [&] { PressKey(Qt::Key_F10, Qt::ShiftModifier); })
+            .Then(
+                "the menu", [&] { return MenuUp(dlg); }, ChoosePreview)
+            .Then(
+                "the box", [&] { return !scene.m_messages.empty() && Idle(dlg); },
+                [&] { ClickOn(dlg.m_btnExit); });
+
+        const int result = RunAsTheProgramDoes(dlg, user);
+        QVERIFY2(user.Failure().empty(), user.Failure().c_str());
+        QCOMPARE(result, IDOK);
+        if (folderMissing) {
+            QCOMPARE(opened, std::vector<std::string>{});
+            QCOMPARE(scene.m_messages, std::vector<std::string>{"Cannot write the preview: " + temp});
+        } else {
+            QCOMPARE(opened.size(), std::size_t{1});
+            const std::string page = QUrl(QString::fromStdString(opened[0])).toLocalFile().toStdString();
+            QCOMPARE(scene.m_messages,
+                     std::vector<std::string>{"Failed to open the preview in the browser: " + page});
+        }
     }
 
     void dialogsOpenOverTheMainWindow() {

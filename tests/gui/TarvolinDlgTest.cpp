@@ -568,9 +568,10 @@ private slots:
         QApplication::sendEvent(&dlg, &onBackground);
         QVERIFY(dlg.m_menuSystem.isVisible());
         const QList<QAction*> items = dlg.m_menuSystem.actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         QVERIFY(items[0]->isSeparator());
         QCOMPARE(items[1]->text(), QStringLiteral("&About Tarvolin..."));
+        QCOMPARE(items[2]->text(), QStringLiteral("&Preview..."));
 
         bool aboutShown = false;
         WhenModal([&aboutShown](QWidget* modal) {

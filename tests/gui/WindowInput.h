@@ -19,6 +19,12 @@ inline void ClickOn(QWidget& control) {
                       control.mapTo(window, control.rect().center()));
 }
 
+// A right click at point of window (in its own coordinates), as the window system gives it; the window
+// then asks for a context menu there.
+inline void RightClickAt(QWidget& window, QPoint point) {
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier, point);
+}
+
 // A key pressed and released in the window that has the focus (nothing happens when none has it).
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     if (QWindow* focus = QGuiApplication::focusWindow()) {
