@@ -1,6 +1,7 @@
 #include "preview/PreviewRun.h"
 
 #include "model/ModelRewriter.h"
+#include "platform/FileSystem.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
 #include "platform/SplitPath.h"
@@ -37,10 +38,10 @@ private:
 
 void MakeFolder(const std::string& folder) {
     struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (FileSystem().Stat(folder, st) == 0 && S_ISDIR(st.st_mode)) {
         return;
     }
-    if (::mkdir(folder.c_str(), 0777) != 0) {
+    if (FileSystem().MakeFolder(folder, 0777) != 0) {
         const int error = errno;
         throw CFileException(CFileException::CauseFromErrno(error), error, folder);
     }
