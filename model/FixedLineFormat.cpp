@@ -22,8 +22,12 @@ std::string_view CFixedLineFormat::Format(double x, double y, double z, std::str
     if (buffer.size() < m_nMaxLength) {
         buffer.resize(m_nMaxLength);
     }
+    const char* end = FormatTo(buffer.data(), x, y, z);
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+char* CFixedLineFormat::FormatTo(char* out, double x, double y, double z) const {
     const double values[3] = {x, y, z};
-    char* out = buffer.data();
     for (int i = 0; i < 3; ++i) {
         out = std::copy(m_pieces[i].begin(), m_pieces[i].end(), out);
         out = FormatFixed7(out, values[i]);
@@ -31,5 +35,5 @@ std::string_view CFixedLineFormat::Format(double x, double y, double z, std::str
     out = std::copy(m_pieces[3].begin(), m_pieces[3].end(), out);
     *out++ = '\r';
     *out++ = '\n';
-    return {buffer.data(), static_cast<std::size_t>(out - buffer.data())};
+    return out;
 }

@@ -16,6 +16,9 @@ public:
 
     // The line for x, y and z, ended by CR LF, written into buffer (grown when too small); returns it.
     std::string_view Format(double x, double y, double z, std::string& buffer) const;
+    // The same at out, which has MaxLength() bytes of room; returns the end.
+    char* FormatTo(char* out, double x, double y, double z) const;
+    std::size_t MaxLength() const { return m_nMaxLength; }
 
 private:
     std::array<std::string, 4> m_pieces;

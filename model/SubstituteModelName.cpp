@@ -53,6 +53,10 @@ private:
 
 } // namespace
 
+bool HoldsModelName(std::string_view line, std::string_view modelName) {
+    return !modelName.empty() && CCaseInsensitiveSearch(line, modelName).Next(0) != std::string_view::npos;
+}
+
 bool SubstituteModelNameInto(std::string& result, std::string_view line, std::string_view modelName,
                              std::string_view outputName) {
     if (outputName == modelName || modelName.empty()) {

@@ -127,6 +127,31 @@ bool CStdioFile::ReadString(std::string& line) {
     }
 }
 
+bool CStdioFile::ReadLine(std::string_view& line) {
+    if (m_fd < 0) {
+        ThrowError(EBADF);
+    }
+    if (m_readPos == m_readEnd && !FillBuffer()) {
+        return false;
+    }
+    const char* start = m_readBuffer.get() + m_readPos;
+    std::size_t available = m_readEnd - m_readPos;
+    const void* newline = std::memchr(start, '\n', available);
+    if (newline != nullptr) {
+        auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+        m_readPos += length + 1;
+        if (length > 0 && start[length - 1] == '\r') {
+            --length;
+        }
+        line = {start, length};
+        return true;
+    }
+    // The buffer ends inside the line: ReadString gathers it across the next fills.
+    ReadString(m_strSplitLine);
+    line = m_strSplitLine;
+    return true;
+}
+
 UINT CStdioFile::Read(void* buffer, UINT count) {
     if (m_fd < 0) {
         ThrowError(EBADF);
@@ -185,6 +210,18 @@ void CStdioFile::WriteString(std::string_view text) {
         m_writeBuffer[m_writeUsed++] = '\r';
         m_writeBuffer[m_writeUsed++] = '\n';
         text.remove_prefix(chunk + 1);
+    }
+}
+
+void CStdioFile::MakeWriteRoom(std::size_t size) {
+    if (m_fd < 0) {
+        ThrowError(EBADF);
+    }
+    if (!m_writeBuffer) {
+        m_writeBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    }
+    if (kBufferSize - m_writeUsed < size) {
+        Flush();
     }
 }
 

@@ -196,6 +196,8 @@ TEST_F(FaultInjection, ASourceRemovedBetweenGroupsIsStillReadWholeAndALaterOneFa
 TEST_F(FaultInjection, ASourceCutShortBetweenGroupsLeavesNoPartialOutput) {
     WriteFileBytes(m_dir / "out/hat_b.mdl", "older output\r\n");
     const std::vector<std::string> sources = Sources({"hat", "helm"});
+    // Each group reads the source anew, so that it can change between two groups' reads.
+    m_batch.m_nMaxOutputsPerPass = 1;
     m_batch.m_onProcessing = [&sources](const std::string& text) {
         if (text == "Processing hat_b.mdl") {
             // The same file, now ending inside its vertex block.
@@ -210,6 +212,27 @@ TEST_F(FaultInjection, ASourceCutShortBetweenGroupsLeavesNoPartialOutput) {
                                         "Processing helm_b.mdl", "message Finished Processing!"}));
     EXPECT_EQ(Out("hat_a.mdl"), Rewritten("hat_a"));
     EXPECT_EQ(Out("hat_b.mdl"), "older output\r\n");
+    EXPECT_EQ(FileNamesIn(m_dir.Path() / "out"),
+              (std::vector<std::string>{"hat_a.mdl", "hat_b.mdl", "helm_a.mdl", "helm_b.mdl"}));
+}
+
+TEST_F(FaultInjection, ASourceCutShortBeforeItsOneReadLeavesNoOutputOfAnyGroup) {
+    WriteFileBytes(m_dir / "out/hat_a.mdl", "older output a\r\n");
+    WriteFileBytes(m_dir / "out/hat_b.mdl", "older output b\r\n");
+    const std::vector<std::string> sources = Sources({"hat", "helm"});
+    m_batch.m_onProcessing = [&sources](const std::string& text) {
+        if (text == "Processing hat_a.mdl") {
+            fs::resize_file(sources[0], std::string("node hat\r\n  verts 2\r\n    1 2 3\r\n").size());
+        }
+    };
+    m_batch.Run(sources, m_dir / "out");
+    EXPECT_EQ(m_batch.m_arrEvents,
+              (std::vector<std::string>{"Processing hat_a.mdl",
+                                        "message Invalid model file (hat) - unexpected end of file found!",
+                                        "message Error processing files.", "Processing helm_a.mdl",
+                                        "Processing helm_b.mdl", "message Finished Processing!"}));
+    EXPECT_EQ(Out("hat_a.mdl"), "older output a\r\n");
+    EXPECT_EQ(Out("hat_b.mdl"), "older output b\r\n");
     EXPECT_EQ(FileNamesIn(m_dir.Path() / "out"),
               (std::vector<std::string>{"hat_a.mdl", "hat_b.mdl", "helm_a.mdl", "helm_b.mdl"}));
 }

@@ -1,5 +1,6 @@
 // The rewriter's line pass: which lines are copied, substituted or recomputed, and the records it logs.
 #include "model/ModelRewriter.h"
+#include "model/SubstituteModelName.h"
 #include "support/MessageRecorder.h"
 #include "support/ModelTestSupport.h"
 #include "support/RewriterTest.h"
