@@ -1,13 +1,11 @@
 #include "batch/ParallelRun.h"
 
 #include "batch/TarvolinCore.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
 
 #include <algorithm>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -16,18 +14,6 @@ namespace {
 constexpr std::size_t kHeldBytesLimit = 256 * 1024;
 // How many files, per worker, may be begun ahead of the first one not yet passed on.
 constexpr std::size_t kFilesAheadPerWorker = 4;
-
-// The files the run writes while it goes: a source that is one of them is read when nothing else runs.
-std::vector<FileIdentity> RunWrites() {
-    std::vector<FileIdentity> identities;
-    for (const int fd : {theLog.IsOpen() ? theLog.GetHandle() : -1, STDERR_FILENO}) {
-        struct stat info {};
-        if (fd >= 0 && FileSystem().FileStat(fd, info) == 0) {
-            identities.push_back({info.st_dev, info.st_ino});
-        }
-    }
-    return identities;
-}
 
 std::vector<std::string> SourcesOf(const CTarvolinCore& core) {
     return {core.m_arrSourceFiles.begin(), core.m_arrSourceFiles.begin() + core.m_nSourceFiles};
@@ -61,7 +47,7 @@ private:
 
 CParallelRun::CParallelRun(CTarvolinCore& core)
     : m_core(core), m_sources(SourcesOf(core)),
-      m_plan(m_sources, core.m_strDestDir, TransformTable(), RunWrites()),
+      m_plan(m_sources, core.m_strDestDir, TransformTable(), core.m_runWrites),
       m_nOutputsPerPass(core.OutputsPerPass()),
       m_nWindow(kFilesAheadPerWorker * static_cast<std::size_t>(std::max(core.m_nJobs, 1))),
       m_files(m_sources.size()) {}

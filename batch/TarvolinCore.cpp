@@ -2,11 +2,15 @@
 
 #include "batch/ParallelRun.h"
 #include "model/ModelRewriter.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +24,19 @@ CProtectedFiles RunFiles() {
         files.AddPath(g_strLoadedTransformFile);
     }
     return files;
+}
+
+// The files the run writes while it reads its sources: its log, and standard error, where the command
+// line shows messages.
+std::vector<FileIdentity> RunWrites() {
+    std::vector<FileIdentity> identities;
+    for (const int fd : {theLog.IsOpen() ? theLog.GetHandle() : -1, STDERR_FILENO}) {
+        struct stat info {};
+        if (fd >= 0 && FileSystem().FileStat(fd, info) == 0) {
+            identities.push_back({info.st_dev, info.st_ino});
+        }
+    }
+    return identities;
 }
 
 } // namespace
@@ -41,6 +58,7 @@ void CTarvolinCore::OnGo() {
         return;
     }
     m_runFiles = RunFiles();
+    m_runWrites = RunWrites();
     SetStatus(IDS_PROCESSING);
     theLog.WriteResourceLine(1, IDS_PROCESSING);
     const bool finished =
@@ -106,7 +124,8 @@ void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath) {
 void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath, IRewriteEvents& outputs,
                                       std::size_t outputsPerPass) const {
     CModelRewriter rewriter(sourcePath, m_strDestDir, m_runFiles);
-    rewriter.ProcessGroups(TransformTable(), outputs, outputsPerPass);
+    // Such a source changes between two groups' reads, so each group reads it anew.
+    rewriter.ProcessGroups(TransformTable(), outputs, rewriter.ReadsOneOf(m_runWrites) ? 1 : outputsPerPass);
 }
 
 std::size_t CTarvolinCore::OutputsPerPass() const {

@@ -77,6 +77,9 @@ public:
     CBatchSummary m_lastRun;
     // The open run log and the loaded transformation file, found when the run starts.
     CProtectedFiles m_runFiles;
+    // The files the run writes while it reads its sources (the run log, standard error), found when the
+    // run starts.
+    std::vector<FileIdentity> m_runWrites;
 
     // The steps of the run around one source file, for the run in turn and the parallel one alike.
     // Steps the progress and counts the file as started.

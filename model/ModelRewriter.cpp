@@ -141,6 +141,14 @@ std::size_t CModelRewriter::ProcessGroupsPass(std::span<const CTransformGroup> g
     return next;
 }
 
+bool CModelRewriter::ReadsOneOf(std::span<const FileIdentity> files) const {
+    struct stat info {};
+    if (FileSystem().FileStat(m_inputFile.GetHandle(), info) != 0) {
+        return false;
+    }
+    return std::find(files.begin(), files.end(), FileIdentity{info.st_dev, info.st_ino}) != files.end();
+}
+
 bool CModelRewriter::IsOutputOfThisPass(const std::string& path) const {
     // Without regard to ASCII case, for folders that ignore it.
     const auto samePath = [&path](const std::unique_ptr<COutputChannel>& channel) {

@@ -57,6 +57,8 @@ public:
     // write the run log's per-line records out of order, so a run that keeps them (threshold 2) passes 1.
     void ProcessGroups(std::span<const CTransformGroup> groups, IRewriteEvents& events,
                        std::size_t maxOutputsPerPass);
+    // Whether the source is one of files (by identity, so through links too).
+    bool ReadsOneOf(std::span<const FileIdentity> files) const;
 
 private:
     // Sets m_strOutputName and m_strOutputPath from m_strSubstitute.

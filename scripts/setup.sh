@@ -14,6 +14,7 @@ packages=(
     qt6-base-dev libgl-dev
     time
     clang libclang-rt-dev clang-format
+    libtsan2 # ThreadSanitizer's run-time, for the parallel run's tests
     locales fonts-dejavu-core
     # The manual made from the README.
     cmark
