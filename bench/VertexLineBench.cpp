@@ -3,6 +3,7 @@
 #include "BenchGroups.h"
 #include "NoSyncFileSystem.h"
 #include "model/ModelRewriter.h"
+#include "model/SubstituteModelName.h"
 #include "platform/FormatFixed7.h"
 
 #include <benchmark/benchmark.h>

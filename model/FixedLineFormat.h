@@ -21,6 +21,9 @@ public:
     std::size_t MaxLength() const { return m_nMaxLength; }
 
 private:
+    char* CopyPiece(char* out, std::size_t i) const;
+
     std::array<std::string, 4> m_pieces;
+    std::array<std::size_t, 4> m_lengths{};
     std::size_t m_nMaxLength = 0;
 };

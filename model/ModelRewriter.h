@@ -91,9 +91,13 @@ private:
 
     void WriteLineToAll(std::string_view line);
     void WriteSubstitutedLineToAll(std::string_view line);
-    // Calls write(channel, index) for each channel still written. A channel whose file takes no more
-    // bytes stops being written, and so do the ones after it; the first one's failure ends the pass.
+    // Writes the shared bytes to every channel still written.
+    void FlushShared();
+    // Calls write(channel, index) for each channel still written, after the shared bytes. A channel
+    // whose file takes no more bytes stops being written, and so do the ones after it; the first one's
+    // failure ends the pass.
     template <typename Write> void ForEachOutput(Write&& write);
+    template <typename Write> void ForEachLiveOutput(Write&& write);
     // Channels from on are written no more; failure (or null: they move to a later pass) is kept.
     void StopOutputsFrom(std::size_t from, std::exception_ptr failure);
 
@@ -125,8 +129,17 @@ private:
     std::vector<std::size_t> m_positionShare;
     // Some channel's output name differs from the model name, so lines holding it change.
     bool m_bRenames = false;
+    // Some channel's group changes vertices (texture vertices); else their blocks are copied.
+    bool m_bMovesVertices = false;
+    bool m_bMovesTextureVertices = false;
     // A pass has read the whole source, so m_strBitmap holds the last bitmap name of the file.
     bool m_bPassCompleted = false;
     bool m_bBitmapSeen = false;
     std::string m_strBlockHeader;
+    // Lines (with their CR LF) that every channel still written takes alike, gathered to be written
+    // in one piece: copying a run of lines once per output is cheaper than line by line.
+    static constexpr std::size_t kSharedCapacity = 64 * 1024;
+    static constexpr std::size_t kMaxSharedLine = 4 * 1024;
+    std::unique_ptr<char[]> m_shared;
+    std::size_t m_nShared = 0;
 };

@@ -11,6 +11,8 @@
 #include "res/Resource.h"
 #include "support/RunLog.h"
 
+#include <cstring>
+
 namespace {
 
 using Row = CTransformGroup::Row;
@@ -82,16 +84,6 @@ private:
     bool m_bValid = false;
 };
 
-// The formatted line of a group into its channel's storage; an empty view means "the line as read".
-std::string_view FormatInto(COutputChannel& channel, const CFixedLineFormat& format, const Row& p) {
-    std::string& text = channel.m_strFormatted;
-    if (text.size() < format.MaxLength()) {
-        text.resize(format.MaxLength());
-    }
-    const char* end = format.FormatTo(text.data(), p[0], p[1], p[2]);
-    return {text.data(), static_cast<std::size_t>(end - text.data())};
-}
-
 } // namespace
 
 void CModelRewriter::ProcessFile(const CTransformGroup& group) {
@@ -114,10 +106,12 @@ void CModelRewriter::RunPass() {
     m_passFailure = nullptr;
     m_bBitmapSeen = false;
     FindSharedWork();
+    m_nShared = 0;
     std::string_view line;
     while (m_inputFile.ReadLine(line)) {
         ProcessLine(line);
     }
+    FlushShared();
     m_bPassCompleted = true;
 }
 
@@ -127,8 +121,12 @@ void CModelRewriter::FindSharedWork() {
     m_textureShare.assign(count, 0);
     m_positionShare.assign(count, 0);
     m_bRenames = false;
+    m_bMovesVertices = false;
+    m_bMovesTextureVertices = false;
     for (std::size_t c = 0; c < count; ++c) {
         const CTransformGroup& group = m_channels[c]->Group();
+        m_bMovesVertices = m_bMovesVertices || !group.AreVertexTransformsIdentity();
+        m_bMovesTextureVertices = m_bMovesTextureVertices || !group.AreTextureTransformsIdentity();
         m_vertexShare[c] = m_textureShare[c] = m_positionShare[c] = c;
         for (std::size_t e = c; e-- > 0;) {
             const CTransformGroup& earlier = m_channels[e]->Group();
@@ -178,8 +176,16 @@ void CModelRewriter::ProcessBlock(std::string_view header, Block block) {
         LeaveBitmapCarryOverToALaterPass();
     }
     std::string_view line;
+    // Blocks no group changes are copied line by line, unread.
+    const bool copied = block == Block::Vertex ? !m_bMovesVertices : !m_bMovesTextureVertices;
     for (int i = 0; i < count; ++i) {
-        if (block == Block::Vertex) {
+        if (copied) {
+            if (!m_inputFile.ReadLine(line)) {
+                FailUnexpectedEof(block == Block::Vertex ? "Unexepected EOF processing verts"
+                                                         : "Unexepected EOF processing tverts");
+            }
+            WriteLineToAll(line);
+        } else if (block == Block::Vertex) {
             if (!m_inputFile.ReadLine(line)) {
                 FailUnexpectedEof("Unexepected EOF processing verts");
             }
@@ -215,61 +221,59 @@ void CModelRewriter::LeaveBitmapCarryOverToALaterPass() {
 
 void CModelRewriter::TransformVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
-    std::string_view results[kMaxOutputsPerPass];
+    // What each channel that formats a line for others wrote; empty: the line as read.
+    std::string_view written[kMaxOutputsPerPass];
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_vertexShare[c];
         if (share == c) {
-            results[c] = {};
             const CTransformGroup& group = channel.Group();
             Row p;
             // A group that moves no vertex leaves the line unparsed, byte for byte.
-            if (!group.AreVertexTransformsIdentity() && numbers.Get(p) && group.TransformVertex(p)) {
-                results[c] = FormatInto(channel, VertexLineFormat(), p);
+            if (!group.AreVertexTransformsIdentity() && numbers.Get(p) && group.IsInRange(p[0], p[1], p[2])) {
+                channel.VertexTransforms().Apply(p);
+                written[c] = channel.WriteFormatted(VertexLineFormat(), p);
+            } else {
+                channel.WriteLine(line);
             }
-        }
-        const std::string_view text = results[share];
-        if (text.empty()) {
+        } else if (written[share].empty()) {
             channel.WriteLine(line);
         } else {
-            channel.WriteBytes(text);
+            channel.WriteBytes(written[share]);
         }
     });
 }
 
 void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
     enum class Record { None, SkippingBitmap, OutOfRange };
-    struct Result {
-        std::string_view text;
-        Record record = Record::None;
-    };
     CLineNumbers numbers(line);
-    Result results[kMaxOutputsPerPass];
+    std::string_view written[kMaxOutputsPerPass];
+    Record records[kMaxOutputsPerPass] = {};
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_textureShare[c];
         if (share == c) {
-            Result& result = results[c];
-            result = {};
             const CTransformGroup& group = channel.Group();
             Row t;
             if (group.AreTextureTransformsIdentity()) {
             } else if (group.m_bHasTBitmap && group.m_strTBitmap != m_strBitmap) {
-                result.record = Record::SkippingBitmap;
+                records[c] = Record::SkippingBitmap;
             } else if (!numbers.Get(t)) {
-            } else if (!group.TransformTextureVertex(t)) {
-                result.record = Record::OutOfRange;
+            } else if (!group.IsInTRange(t[0], t[1], t[2])) {
+                records[c] = Record::OutOfRange;
             } else {
-                result.text = FormatInto(channel, VertexLineFormat(), t);
+                channel.TextureTransforms().Apply(t);
+                written[c] = channel.WriteFormatted(VertexLineFormat(), t);
             }
-        }
-        const Result& result = results[share];
-        if (result.text.empty()) {
+            if (written[c].empty()) {
+                channel.WriteLine(line);
+            }
+        } else if (written[share].empty()) {
             channel.WriteLine(line);
         } else {
-            channel.WriteBytes(result.text);
+            channel.WriteBytes(written[share]);
         }
-        if (result.record == Record::SkippingBitmap) {
+        if (records[share] == Record::SkippingBitmap) {
             theLog.WriteLine(2, "Texture skipping bitmap ", m_strBitmap);
-        } else if (result.record == Record::OutOfRange) {
+        } else if (records[share] == Record::OutOfRange) {
             theLog.WriteLine(2, "Texture vertex out of range ", line);
         }
     });
@@ -277,22 +281,21 @@ void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
 
 void CModelRewriter::TransformPositionLine(std::string_view line) {
     CLineNumbers numbers(AfterFirstToken(TrimLeftBlanks(line)));
-    std::string_view results[kMaxOutputsPerPass];
+    std::string_view written[kMaxOutputsPerPass];
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_positionShare[c];
         if (share == c) {
-            results[c] = {};
             Row p;
             if (numbers.Get(p)) {
-                channel.Group().TransformPosition(p);
-                results[c] = FormatInto(channel, PositionLineFormat(), p);
+                channel.PositionTransform().Apply(p);
+                written[c] = channel.WriteFormatted(PositionLineFormat(), p);
+            } else {
+                channel.WriteLine(line);
             }
-        }
-        const std::string_view text = results[share];
-        if (text.empty()) {
+        } else if (written[share].empty()) {
             channel.WriteLine(line);
         } else {
-            channel.WriteBytes(text);
+            channel.WriteBytes(written[share]);
         }
     });
 }
@@ -305,7 +308,31 @@ void CModelRewriter::FailUnexpectedEof(const char* errorText) const {
 }
 
 void CModelRewriter::WriteLineToAll(std::string_view line) {
+    // Several outputs take the line from the shared bytes, in one piece with the lines around it.
+    if (m_nLive > 1 && line.size() <= kMaxSharedLine) {
+        if (m_nShared + line.size() + 2 > kSharedCapacity) {
+            FlushShared();
+        }
+        if (!m_shared) {
+            m_shared = std::make_unique_for_overwrite<char[]>(kSharedCapacity);
+        }
+        char* out = m_shared.get() + m_nShared;
+        std::memcpy(out, line.data(), line.size());
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+        m_nShared += line.size() + 2;
+        return;
+    }
     ForEachOutput([line](COutputChannel& channel, std::size_t) { channel.WriteLine(line); });
+}
+
+void CModelRewriter::FlushShared() {
+    if (m_nShared == 0) {
+        return;
+    }
+    const std::string_view bytes(m_shared.get(), m_nShared);
+    m_nShared = 0;
+    ForEachLiveOutput([bytes](COutputChannel& channel, std::size_t) { channel.WriteBytes(bytes); });
 }
 
 void CModelRewriter::WriteSubstitutedLineToAll(std::string_view line) {
@@ -319,6 +346,13 @@ void CModelRewriter::WriteSubstitutedLineToAll(std::string_view line) {
 }
 
 template <typename Write> void CModelRewriter::ForEachOutput(Write&& write) {
+    if (m_nShared != 0) {
+        FlushShared();
+    }
+    ForEachLiveOutput(write);
+}
+
+template <typename Write> void CModelRewriter::ForEachLiveOutput(Write&& write) {
     for (std::size_t c = 0; c < m_nLive; ++c) {
         try {
             write(*m_channels[c], c);

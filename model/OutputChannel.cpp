@@ -7,8 +7,17 @@
 
 COutputChannel::COutputChannel(const CTransformGroup& group, std::size_t groupIndex, std::string outputName,
                                std::string outputPath)
-    : m_pGroup(&group), m_nGroupIndex(groupIndex), m_strOutputName(std::move(outputName)),
-      m_strOutputPath(std::move(outputPath)) {}
+    : m_nGroupIndex(groupIndex), m_strOutputName(std::move(outputName)),
+      m_strOutputPath(std::move(outputPath)) {
+    SetGroup(group);
+}
+
+void COutputChannel::SetGroup(const CTransformGroup& group) {
+    m_pGroup = &group;
+    m_vertexTransforms = CTransformChain::Vertex(group);
+    m_textureTransforms = CTransformChain::TextureVertex(group);
+    m_positionTransform = CTransformChain::Position(group);
+}
 
 bool COutputChannel::Create(std::span<const FileIdentity> protectedFiles) {
     return m_file.Create(m_strOutputPath, protectedFiles);
@@ -46,4 +55,13 @@ void COutputChannel::WriteSubstitutedLine(std::string_view line, std::string_vie
     } else {
         WriteLine(line);
     }
+}
+
+std::string_view COutputChannel::WriteFormatted(const CFixedLineFormat& format,
+                                                const CTransformGroup::Row& p) {
+    char* const out = m_file.WriteRoom(format.MaxLength());
+    const char* const end = format.FormatTo(out, p[0], p[1], p[2]);
+    const auto size = static_cast<std::size_t>(end - out);
+    m_file.Wrote(size);
+    return {out, size};
 }

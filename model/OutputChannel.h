@@ -3,7 +3,9 @@
 // can feed several channels, one per group that selects the source.
 #pragma once
 
+#include "geometry/TransformChain.h"
 #include "geometry/TransformGroup.h"
+#include "model/FixedLineFormat.h"
 #include "platform/AtomicOutputFile.h"
 
 #include <cstddef>
@@ -25,7 +27,11 @@ public:
     void Abandon() { m_file.Abandon(); }
 
     const CTransformGroup& Group() const { return *m_pGroup; }
-    void SetGroup(const CTransformGroup& group) { m_pGroup = &group; }
+    void SetGroup(const CTransformGroup& group);
+    // The group's products, prepared for the rows of a pass.
+    const CTransformChain& VertexTransforms() const { return m_vertexTransforms; }
+    const CTransformChain& TextureTransforms() const { return m_textureTransforms; }
+    const CTransformChain& PositionTransform() const { return m_positionTransform; }
     std::size_t GroupIndex() const { return m_nGroupIndex; }
     const std::string& OutputPath() const { return m_strOutputPath; }
     // Without extension, lowercase: what replaces the model name in the lines.
@@ -40,12 +46,15 @@ public:
     void WriteBytes(std::string_view bytes);
     // The line with the model name replaced by the output name, and CR LF.
     void WriteSubstitutedLine(std::string_view line, std::string_view modelName);
-
-    // Storage for a line this channel's group formats, shared with the channels that would write it too.
-    std::string m_strFormatted;
+    // format filled with the first three values of p; returns the bytes written (with their CR LF),
+    // which stay as they are until this channel's next write, for channels that write the same line.
+    std::string_view WriteFormatted(const CFixedLineFormat& format, const CTransformGroup::Row& p);
 
 private:
-    const CTransformGroup* m_pGroup;
+    const CTransformGroup* m_pGroup = nullptr;
+    CTransformChain m_vertexTransforms;
+    CTransformChain m_textureTransforms;
+    CTransformChain m_positionTransform;
     std::size_t m_nGroupIndex;
     std::string m_strOutputName;
     std::string m_strOutputPath;

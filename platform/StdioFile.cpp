@@ -4,10 +4,37 @@
 #include "platform/SplitPath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+namespace {
+
+// The first LF in [first, last), or null. Model lines are short, so eight bytes are looked at in one
+// step without the set-up of a library search.
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+const char* FindNewline(const char* first, const char* last) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kNewlines = kOnes * '\n';
+    const char* p = first;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ kNewlines;
+        // The lowest marked byte is the first LF (markings above it may be false).
+        const std::uint64_t found = (x - kOnes) & ~x & kHighBits;
+        if (found != 0) {
+            return p + std::countr_zero(found) / 8;
+        }
+    }
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+}
+
+} // namespace
 
 CStdioFile::CStdioFile(const std::string& path, UINT flags) {
     CFileException error;
@@ -135,10 +162,10 @@ bool CStdioFile::ReadLine(std::string_view& line) {
         return false;
     }
     const char* start = m_readBuffer.get() + m_readPos;
-    std::size_t available = m_readEnd - m_readPos;
-    const void* newline = std::memchr(start, '\n', available);
+    const std::size_t available = m_readEnd - m_readPos;
+    const char* newline = FindNewline(start, start + available);
     if (newline != nullptr) {
-        auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+        auto length = static_cast<std::size_t>(newline - start);
         m_readPos += length + 1;
         if (length > 0 && start[length - 1] == '\r') {
             --length;
