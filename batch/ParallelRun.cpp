@@ -16,7 +16,10 @@ constexpr std::size_t kHeldBytesLimit = 256 * 1024;
 constexpr std::size_t kFilesAheadPerWorker = 4;
 
 std::vector<std::string> SourcesOf(const CTarvolinCore& core) {
-    return {core.m_arrSourceFiles.begin(), core.m_arrSourceFiles.begin() + core.m_nSourceFiles};
+    const auto count =
+        std::min(core.m_arrSourceFiles.size(), static_cast<std::size_t>(std::max(core.m_nSourceFiles, 0)));
+    return {core.m_arrSourceFiles.begin(),
+            core.m_arrSourceFiles.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 # scratch folder and removed afterwards; never committed), in one run:
 #   speed:  cp of the set; one group; four groups that each move vertices their own way, and four that
 #           move them alike (they share the work); -j 1 against -j 2 for one and for four groups.
-#           Each figure is the median of five runs over a warm page cache.
+#           Each figure is the median of seven runs over a warm page cache.
 #   memory: peak resident size at -j 2 over sets of 50 MB and 1 GB (eight files each), one group.
 # The machine's load average is printed first: figures taken while other work runs are not comparable.
 # Usage: bash bench/run-e2e.sh BUILD_DIR [SET_MB] [FILES]   (BUILD_DIR configured with -DTARVOLIN_BUILD_BENCH=ON)
@@ -31,22 +31,26 @@ transforms() { # file groups alike|distinct
     } >"$1"
 }
 
+# An empty output folder, with what the run before wrote on the disk, so that its writing back does
+# not fall into the next run.
 fresh_out() {
     rm -rf "$scratch/out" "$scratch/run.log"
     mkdir "$scratch/out"
+    sync
 }
 
-# Runs a command five times under /usr/bin/time, each time into an empty output folder, and prints the
-# median run as "ELAPSED_S CPU_S" (CPU = user + system) and the largest peak of the five in KB.
+# Runs a command seven times, each time into an empty output folder, and prints the median run as
+# "ELAPSED_S CPU_S" (CPU = user + system, to the millisecond) and the largest peak of the seven in KB.
+TIMEFORMAT='%3R %3U %3S'
 measure() {
     : >"$scratch/times"
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5 6 7; do
         fresh_out
-        /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$@" >/dev/null 2>&1
-        cat "$scratch/time" >>"$scratch/times"
+        { time /usr/bin/time -f "%M" -o "$scratch/peak" "$@" >/dev/null 2>&1; } 2>"$scratch/time"
+        echo "$(cat "$scratch/time") $(cat "$scratch/peak")" >>"$scratch/times"
     done
     sort -n "$scratch/times" | awk '{ s[NR] = $1; c[NR] = $2 + $3; if ($4 > peak) peak = $4 }
-        END { print s[3], c[3], peak }'
+        END { print s[4], c[4], peak }'
 }
 
 report() { # label bytes elapsed_s cpu_s peak_kb [reference_label reference_elapsed_s]
