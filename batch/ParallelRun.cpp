@@ -6,6 +6,7 @@
 #include "transformfile/TransformTable.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -70,11 +71,16 @@ CParallelRun::~CParallelRun() {
 bool CParallelRun::Run() {
     const std::size_t workers =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(m_core.m_nJobs, 1)), m_sources.size());
-    m_nIdle = workers;
     for (std::size_t i = 0; i < workers; ++i) {
-        m_workers.emplace_back([this] { Work(); });
+        try {
+            m_workers.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the run goes on with those it has, or on this one alone.
+            break;
+        }
     }
     std::unique_lock lock(m_mutex);
+    m_nIdle = m_workers.size();
     while (m_nHead < m_files.size()) {
         if (!m_bCancelled && StartFiles(lock)) {
             m_bCancelled = true;
@@ -84,7 +90,8 @@ bool CParallelRun::Run() {
         } else if (m_bCancelled) {
             break;
         } else {
-            // Nothing is in flight, so what keeps the next file back is that it runs alone.
+            // Nothing is in flight, so what keeps the next file back is that it runs alone (or that
+            // there is no worker).
             ++m_nNext;
             lock.unlock();
             RunAlone(m_nHead);
