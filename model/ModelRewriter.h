@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/StdioFile.h"
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -127,6 +128,11 @@ private:
     std::vector<std::size_t> m_vertexShare;
     std::vector<std::size_t> m_textureShare;
     std::vector<std::size_t> m_positionShare;
+    // For the line being written: what each channel that formats it for others wrote (empty: the line
+    // as read), and the record its texture vertex gives. Kept here so that no line clears them.
+    std::array<std::string_view, kMaxOutputsPerPass> m_written;
+    enum class Record { None, SkippingBitmap, OutOfRange };
+    std::array<Record, kMaxOutputsPerPass> m_records{};
     // Some channel's output name differs from the model name, so lines holding it change.
     bool m_bRenames = false;
     // Some channel's group changes vertices (texture vertices); else their blocks are copied.

@@ -221,8 +221,7 @@ void CModelRewriter::LeaveBitmapCarryOverToALaterPass() {
 
 void CModelRewriter::TransformVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
-    // What each channel that formats a line for others wrote; empty: the line as read.
-    std::string_view written[kMaxOutputsPerPass];
+    auto& written = m_written;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_vertexShare[c];
         if (share == c) {
@@ -233,6 +232,7 @@ void CModelRewriter::TransformVertexLine(std::string_view line) {
                 channel.VertexTransforms().Apply(p);
                 written[c] = channel.WriteFormatted(VertexLineFormat(), p);
             } else {
+                written[c] = {};
                 channel.WriteLine(line);
             }
         } else if (written[share].empty()) {
@@ -244,13 +244,14 @@ void CModelRewriter::TransformVertexLine(std::string_view line) {
 }
 
 void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
-    enum class Record { None, SkippingBitmap, OutOfRange };
     CLineNumbers numbers(line);
-    std::string_view written[kMaxOutputsPerPass];
-    Record records[kMaxOutputsPerPass] = {};
+    auto& written = m_written;
+    auto& records = m_records;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_textureShare[c];
         if (share == c) {
+            written[c] = {};
+            records[c] = Record::None;
             const CTransformGroup& group = channel.Group();
             Row t;
             if (group.AreTextureTransformsIdentity()) {
@@ -281,7 +282,7 @@ void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
 
 void CModelRewriter::TransformPositionLine(std::string_view line) {
     CLineNumbers numbers(AfterFirstToken(TrimLeftBlanks(line)));
-    std::string_view written[kMaxOutputsPerPass];
+    auto& written = m_written;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_positionShare[c];
         if (share == c) {
@@ -290,6 +291,7 @@ void CModelRewriter::TransformPositionLine(std::string_view line) {
                 channel.PositionTransform().Apply(p);
                 written[c] = channel.WriteFormatted(PositionLineFormat(), p);
             } else {
+                written[c] = {};
                 channel.WriteLine(line);
             }
         } else if (written[share].empty()) {
