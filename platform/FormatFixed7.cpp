@@ -88,21 +88,26 @@ char* WriteInteger(char* out, std::uint64_t integer) {
     return out + (text >> 24);
 }
 
-// The eight digits of n < 10^8 (leading zeros included) as the bytes of a word, first digit lowest:
-// two halves of four digits in one word, each split into hundreds and the rest, then into tens and
-// ones, all lanes at once (x * 10486 >> 20 is x / 100 below 10^4, x * 103 >> 10 is x / 10 below 100).
-std::uint64_t EightDigits(std::uint32_t n) {
-    std::uint64_t x = n / 10'000 | static_cast<std::uint64_t>(n % 10'000) << 32;
-    const std::uint64_t hundreds = (x * 10486 >> 20) & 0x0000007F0000007F;
-    x = hundreds | (x - hundreds * 100) << 16;
-    const std::uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000F;
-    x = tens | (x - tens * 10) << 8;
-    return x + 0x3030303030303030;
+// The digits of every number below 10^count, leading zeros included, as the bytes of a little-endian
+// word, the first digit lowest: a seven-digit fraction is one of three digits and one of four.
+template <std::uint32_t count> constexpr auto DigitTable() {
+    std::array<std::uint32_t, count == 3 ? 1000 : 10000> texts{};
+    for (std::uint32_t i = 0; i < texts.size(); ++i) {
+        std::uint32_t text = 0;
+        for (std::uint32_t d = 0, rest = i; d < count; ++d, rest /= 10) {
+            text |= ('0' + rest % 10) << (8 * (count - 1 - d));
+        }
+        texts[i] = text;
+    }
+    return texts;
 }
+constexpr auto kThreeDigits = DigitTable<3>();
+constexpr auto kFourDigits = DigitTable<4>();
 
 // Seven digits for fraction < 10^7, and one byte more that the caller writes over.
 void WriteFraction(char* out, std::uint32_t fraction) {
-    const std::uint64_t word = EightDigits(fraction) >> 8;
+    const std::uint64_t word = kThreeDigits[fraction / 10'000] | std::uint64_t{kFourDigits[fraction % 10'000]}
+                                                                     << 24;
     std::memcpy(out, &word, sizeof word);
 }
 
