@@ -14,6 +14,7 @@ CTransformChain CTransformChain::Vertex(const CTransformGroup& group) {
     if (!group.m_bTranslateIdentity) {
         chain.Add(group.m_mTranslate);
     }
+    chain.SetBox(group.m_mMinimum, group.m_mMaximum);
     return chain;
 }
 
@@ -28,16 +29,34 @@ CTransformChain CTransformChain::TextureVertex(const CTransformGroup& group) {
     if (!group.m_bTTranslateIdentity) {
         chain.Add(group.m_mTTranslate);
     }
+    chain.SetBox(group.m_mTMinimum, group.m_mTMaximum);
     return chain;
 }
 
 CTransformChain CTransformChain::Position(const CTransformGroup& group) {
-    if (group.m_bPositionUnset) {
-        return Vertex(group);
-    }
     CTransformChain chain;
-    chain.Add(group.m_mPosition);
+    if (!group.m_bPositionUnset) {
+        chain.Add(group.m_mPosition);
+    } else {
+        // The vertex transforms, without the box.
+        if (!group.m_bScaleIdentity) {
+            chain.Add(group.m_mScale);
+        }
+        if (!group.m_bRotateIdentity) {
+            chain.Add(group.m_mRotate);
+        }
+        if (!group.m_bTranslateIdentity) {
+            chain.Add(group.m_mTranslate);
+        }
+    }
     return chain;
+}
+
+void CTransformChain::SetBox(const CMatrix& minimum, const CMatrix& maximum) {
+    for (int i = 0; i < 3; ++i) {
+        m_low[static_cast<std::size_t>(i)] = minimum.GetAt(i, 0);
+        m_high[static_cast<std::size_t>(i)] = maximum.GetAt(i, 0);
+    }
 }
 
 void CTransformChain::Add(const CMatrix& matrix) {

@@ -11,6 +11,7 @@
 #include "geometry/TransformGroup.h"
 
 #include <array>
+#include <cmath>
 
 class CTransformChain {
 public:
@@ -25,6 +26,16 @@ public:
     static CTransformChain Position(const CTransformGroup& group);
 
     void Apply(Row& p) const;
+    // The group's box test (IsInRange, IsInTRange) and, inside the box, Apply; false, with p as it was,
+    // outside. A chain without a box (positions) takes every row.
+    bool ApplyInBox(Row& p) const {
+        if (!(m_low[0] <= p[0] && p[0] <= m_high[0] && m_low[1] <= p[1] && p[1] <= m_high[1] &&
+              m_low[2] <= p[2] && p[2] <= m_high[2])) {
+            return false;
+        }
+        Apply(p);
+        return true;
+    }
 
 private:
     enum class Shape { Any, DiagonalAndLastRow, Block3x3 };
@@ -36,7 +47,11 @@ private:
     };
 
     void Add(const CMatrix& matrix);
+    // The box from minimum and maximum (3 x 1 matrices).
+    void SetBox(const CMatrix& minimum, const CMatrix& maximum);
 
     std::array<Product, 3> m_products;
     int m_nProducts = 0;
+    std::array<double, 3> m_low{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    std::array<double, 3> m_high{HUGE_VAL, HUGE_VAL, HUGE_VAL};
 };

@@ -228,8 +228,8 @@ void CModelRewriter::TransformVertexLine(std::string_view line) {
             const CTransformGroup& group = channel.Group();
             Row p;
             // A group that moves no vertex leaves the line unparsed, byte for byte.
-            if (!group.AreVertexTransformsIdentity() && numbers.Get(p) && group.IsInRange(p[0], p[1], p[2])) {
-                channel.VertexTransforms().Apply(p);
+            if (!group.AreVertexTransformsIdentity() && numbers.Get(p) &&
+                channel.VertexTransforms().ApplyInBox(p)) {
                 written[c] = channel.WriteFormatted(VertexLineFormat(), p);
             } else {
                 written[c] = {};
@@ -258,10 +258,9 @@ void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
             } else if (group.m_bHasTBitmap && group.m_strTBitmap != m_strBitmap) {
                 records[c] = Record::SkippingBitmap;
             } else if (!numbers.Get(t)) {
-            } else if (!group.IsInTRange(t[0], t[1], t[2])) {
+            } else if (!channel.TextureTransforms().ApplyInBox(t)) {
                 records[c] = Record::OutOfRange;
             } else {
-                channel.TextureTransforms().Apply(t);
                 written[c] = channel.WriteFormatted(VertexLineFormat(), t);
             }
             if (written[c].empty()) {

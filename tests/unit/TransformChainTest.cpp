@@ -15,7 +15,8 @@ using Row = CTransformGroup::Row;
 
 // Leaving out the zero terms must give the bits of every term taken, also for rows that hold a zero of
 // either sign, a subnormal, a value whose products overflow, an infinity or a NaN, and for matrices
-// whose elements are such values themselves (a scale of 1e300, a position of -0).
+// whose elements are such values themselves (a scale of 1e300, a position of -0); the box test must
+// take the same rows.
 TEST(TransformChain, GivesTheBitsOfTheGroupsProducts) {
     const CFreshRunLog freshLog;
     std::mt19937_64 random(11);
@@ -62,18 +63,23 @@ TEST(TransformChain, GivesTheBitsOfTheGroupsProducts) {
         if (random() % 3 == 0) {
             group.SetPosition(any(), any(), any());
         }
+        if (random() % 2 == 0) {
+            group.SetMinimum(any(), any(), any());
+            group.SetMaximum(any(), any(), any());
+            group.SetTMinimum(any(), any());
+            group.SetTMaximum(any(), any());
+        }
         const Row row = {any(), any(), any(), random() % 8 == 0 ? any() : 1.0};
         Row expected;
         Row actual;
         std::copy(row, row + 4, expected);
         std::copy(row, row + 4, actual);
-        group.ApplyVertexTransforms(expected);
-        CTransformChain::Vertex(group).Apply(actual);
+        ASSERT_EQ(group.TransformVertex(expected), CTransformChain::Vertex(group).ApplyInBox(actual));
         ASSERT_TRUE(sameBits(expected, actual)) << "vertex, case " << i;
         std::copy(row, row + 4, expected);
         std::copy(row, row + 4, actual);
-        group.ApplyTextureTransforms(expected);
-        CTransformChain::TextureVertex(group).Apply(actual);
+        ASSERT_EQ(group.TransformTextureVertex(expected),
+                  CTransformChain::TextureVertex(group).ApplyInBox(actual));
         ASSERT_TRUE(sameBits(expected, actual)) << "texture vertex, case " << i;
         std::copy(row, row + 4, expected);
         std::copy(row, row + 4, actual);
