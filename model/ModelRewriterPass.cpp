@@ -254,14 +254,17 @@ void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
             records[c] = Record::None;
             const CTransformGroup& group = channel.Group();
             Row t;
-            if (group.AreTextureTransformsIdentity()) {
-            } else if (group.m_bHasTBitmap && group.m_strTBitmap != m_strBitmap) {
+            // The line as read, unless the group moves texture vertices of this bitmap and the line
+            // holds three numbers inside the texture box.
+            const bool moves = !group.AreTextureTransformsIdentity();
+            if (moves && group.m_bHasTBitmap && group.m_strTBitmap != m_strBitmap) {
                 records[c] = Record::SkippingBitmap;
-            } else if (!numbers.Get(t)) {
-            } else if (!channel.TextureTransforms().ApplyInBox(t)) {
-                records[c] = Record::OutOfRange;
-            } else {
-                written[c] = channel.WriteFormatted(VertexLineFormat(), t);
+            } else if (moves && numbers.Get(t)) {
+                if (channel.TextureTransforms().ApplyInBox(t)) {
+                    written[c] = channel.WriteFormatted(VertexLineFormat(), t);
+                } else {
+                    records[c] = Record::OutOfRange;
+                }
             }
             if (written[c].empty()) {
                 channel.WriteLine(line);
