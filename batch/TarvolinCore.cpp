@@ -1,11 +1,16 @@
 #include "batch/TarvolinCore.h"
 
+#include "batch/ParallelRun.h"
 #include "model/ModelRewriter.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +24,19 @@ CProtectedFiles RunFiles() {
         files.AddPath(g_strLoadedTransformFile);
     }
     return files;
+}
+
+// The files the run writes while it reads its sources: its log, and standard error, where the command
+// line shows messages.
+std::vector<FileIdentity> RunWrites() {
+    std::vector<FileIdentity> identities;
+    for (const int fd : {theLog.IsOpen() ? theLog.GetHandle() : -1, STDERR_FILENO}) {
+        struct stat info {};
+        if (fd >= 0 && FileSystem().FileStat(fd, info) == 0) {
+            identities.push_back({info.st_dev, info.st_ino});
+        }
+    }
+    return identities;
 }
 
 } // namespace
@@ -40,35 +58,58 @@ void CTarvolinCore::OnGo() {
         return;
     }
     m_runFiles = RunFiles();
+    m_runWrites = RunWrites();
     SetStatus(IDS_PROCESSING);
     theLog.WriteResourceLine(1, IDS_PROCESSING);
-    int i = 0;
-    for (; i < m_nSourceFiles; ++i) {
-        if (m_pProgress) {
-            m_pProgress->Step();
-        }
-        ++m_lastRun.m_nSourcesStarted;
-        try {
-            ProcessSourceFile(m_arrSourceFiles[static_cast<std::size_t>(i)]);
-        } catch (...) {
-            // Whatever one file did, the run goes on with the next; the error's own text is not shown.
-            m_lastRun.m_arrFailedFiles.push_back(m_arrSourceFiles[static_cast<std::size_t>(i)]);
-            AfxMessageBox("Error processing files.");
-        }
-        if (m_pProgress) {
-            m_pProgress->PumpMessages(true);
-        }
-        if (m_pProgress && m_pProgress->IsCancelRequested()) {
-            m_lastRun.m_bCancelled = true;
-            ShowMessageBox("Processing cancelled.", MB_OK);
-            break;
-        }
-    }
+    const bool finished =
+        m_nJobs > 1 && m_nSourceFiles > 1 ? CParallelRun(*this).Run() : ProcessFilesInTurn();
     SetStatus(IDS_READY);
     theLog.WriteResourceLine(1, IDS_FINISHED);
-    if (i == m_nSourceFiles) {
+    if (finished) {
         ReportFinished();
     }
+}
+
+bool CTarvolinCore::ProcessFilesInTurn() {
+    for (int i = 0; i < m_nSourceFiles; ++i) {
+        const std::string& sourcePath = m_arrSourceFiles[static_cast<std::size_t>(i)];
+        BeginSourceFile();
+        bool failed = false;
+        try {
+            ProcessSourceFile(sourcePath);
+        } catch (...) {
+            // Whatever one file did, the run goes on with the next; the error's own text is not shown.
+            failed = true;
+        }
+        EndSourceFile(sourcePath, failed);
+        if (IsCancelRequested()) {
+            ReportCancelled();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CTarvolinCore::BeginSourceFile() {
+    if (m_pProgress) {
+        m_pProgress->Step();
+    }
+    ++m_lastRun.m_nSourcesStarted;
+}
+
+void CTarvolinCore::EndSourceFile(const std::string& sourcePath, bool failed) {
+    if (failed) {
+        m_lastRun.m_arrFailedFiles.push_back(sourcePath);
+        AfxMessageBox("Error processing files.");
+    }
+    if (m_pProgress) {
+        m_pProgress->PumpMessages(true);
+    }
+}
+
+void CTarvolinCore::ReportCancelled() {
+    m_lastRun.m_bCancelled = true;
+    ShowMessageBox("Processing cancelled.", MB_OK);
 }
 
 void CTarvolinCore::ReportFinished() {
@@ -76,22 +117,38 @@ void CTarvolinCore::ReportFinished() {
 }
 
 void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath) {
+    CShownOutputs outputs(*this);
+    ProcessSourceFile(sourcePath, outputs, OutputsPerPass());
+}
+
+void CTarvolinCore::ProcessSourceFile(const std::string& sourcePath, IRewriteEvents& outputs,
+                                      std::size_t outputsPerPass) const {
     CModelRewriter rewriter(sourcePath, m_strDestDir, m_runFiles);
-    for (const CTransformGroup& group : TransformTable()) {
-        if (!rewriter.OpenOutput(group)) {
-            continue;
-        }
-        const std::string text = "Processing " + rewriter.GetOutputFileName();
-        if (m_pProgress) {
-            m_pProgress->SetText(text);
-        } else {
-            m_strStatus = text;
-            UpdateData(false);
-        }
-        theLog.WriteLine(1, text);
-        rewriter.ProcessFile(group);
-        ++m_lastRun.m_nOutputsWritten;
+    // Such a source changes between two groups' reads, so each group reads it anew.
+    rewriter.ProcessGroups(TransformTable(), outputs, rewriter.ReadsOneOf(m_runWrites) ? 1 : outputsPerPass);
+}
+
+std::size_t CTarvolinCore::OutputsPerPass() const {
+    return theLog.Records(2) && theLog.m_bOpen ? 1 : m_nMaxOutputsPerPass;
+}
+
+void CTarvolinCore::ShowStatusText(const std::string& text) {
+    if (m_pProgress) {
+        m_pProgress->SetText(text);
+    } else {
+        m_strStatus = text;
+        UpdateData(false);
     }
+}
+
+void CTarvolinCore::CShownOutputs::OnOutputStarting(const std::string& fileName) {
+    const std::string text = "Processing " + fileName;
+    m_core.ShowStatusText(text);
+    theLog.WriteLine(1, text);
+}
+
+void CTarvolinCore::CShownOutputs::OnOutputWritten() {
+    ++m_core.m_lastRun.m_nOutputsWritten;
 }
 
 void CTarvolinCore::SetStatus(UINT id) {
@@ -103,12 +160,7 @@ void CTarvolinCore::SetStatus(UINT id) {
     if (id == IDS_READY && m_pProgress) {
         m_pProgress.reset();
     }
-    if (m_pProgress) {
-        m_pProgress->SetText(text);
-    } else {
-        m_strStatus = text;
-        UpdateData(false);
-    }
+    ShowStatusText(text);
 }
 
 void CTarvolinCore::ShowProgress(const std::string& text) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "batch/BatchProgress.h"
+#include "model/ModelRewriter.h"
 #include "model/ProtectedFiles.h"
+#include "model/RewriteEvents.h"
 #include "platform/WinTypes.h"
 #include "transformfile/TransformFileLoader.h"
 
@@ -35,6 +37,10 @@ public:
     // Every transform group over one source file; errors propagate to OnGo. No output replaces a file of
     // m_runFiles.
     void ProcessSourceFile(const std::string& sourcePath);
+    // The same, telling outputs of each output instead of showing it; changes nothing of this object, so
+    // the workers of a parallel run call it at the same time. outputsPerPass: see OutputsPerPass.
+    void ProcessSourceFile(const std::string& sourcePath, IRewriteEvents& outputs,
+                           std::size_t outputsPerPass) const;
     // Shows string id as the status; 104 opens the progress display, 105 closes it.
     void SetStatus(UINT id);
     void ShowProgress(const std::string& text);
@@ -61,9 +67,35 @@ public:
     std::string m_strDestDir;
     std::string m_strTransformFile;
 
+    // How many source files a run rewrites at the same time (tarvolin-batch -j); the window program's
+    // run takes them in turn on its one thread. Outputs, log, messages and progress are the same for
+    // every number.
+    int m_nJobs = 1;
+    // The most outputs written from one read of a source; 1 reads the source once per group.
+    std::size_t m_nMaxOutputsPerPass = CModelRewriter::kMaxOutputsPerPass;
+
     CBatchSummary m_lastRun;
     // The open run log and the loaded transformation file, found when the run starts.
     CProtectedFiles m_runFiles;
+    // The files the run writes while it reads its sources (the run log, standard error), found when the
+    // run starts.
+    std::vector<FileIdentity> m_runWrites;
+
+    // The steps of the run around one source file, for the run in turn and the parallel one alike.
+    // Steps the progress and counts the file as started.
+    void BeginSourceFile();
+    // "Error processing files." for a failed file, then the pause between files that takes a cancel.
+    void EndSourceFile(const std::string& sourcePath, bool failed);
+    // "Processing cancelled.": the run ends after the files begun.
+    void ReportCancelled();
+    bool IsCancelRequested() const { return m_pProgress && m_pProgress->IsCancelRequested(); }
+    // Lets a cancel through before a new file is started; true once one has been asked for.
+    bool PollCancel() { return m_pProgress && m_pProgress->PumpMessages(true); }
+    // text ("Processing NAME") on the progress display, or in the status box when there is none.
+    void ShowStatusText(const std::string& text);
+    // How many outputs one read of a source may write in this run: one when the run log keeps the
+    // per-line records, which a read for several groups would write out of order.
+    std::size_t OutputsPerPass() const;
 
 protected:
     // CWnd::UpdateData: true copies the controls into the fields, false the fields into the controls.
@@ -74,4 +106,19 @@ protected:
     virtual std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) = 0;
     // The message that ends a run that was not cancelled; the command line shows it after its summary.
     virtual void ReportFinished();
+
+private:
+    // The source files one after the other; false when a cancel ended the run.
+    bool ProcessFilesInTurn();
+
+    // Shows and logs each output as the run writes it, and counts it.
+    class CShownOutputs : public IRewriteEvents {
+    public:
+        explicit CShownOutputs(CTarvolinCore& core) : m_core(core) {}
+        void OnOutputStarting(const std::string& fileName) override;
+        void OnOutputWritten() override;
+
+    private:
+        CTarvolinCore& m_core;
+    };
 };

@@ -1,4 +1,5 @@
-// Drives the rewriter over a folder of models as a batch run does, for the end-to-end benchmark.
+// Drives the rewriter over a folder of models as a batch run does (every group from one read of each
+// model), for the sync benchmark.
 // Usage: tarvolin_rewrite_models SOURCE_FOLDER DEST_FOLDER GROUPS [textured] [nosync]
 // GROUPS groups all select every model, each writing its own output (NAME_a.mdl, NAME_b.mdl, ...).
 // textured: texture vertices are scaled too. nosync: an output that replaces a file is not synced
@@ -15,6 +16,16 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+class CUnheardOutputs : public IRewriteEvents {
+public:
+    void OnOutputStarting(const std::string&) override {}
+    void OnOutputWritten() override {}
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -38,14 +49,11 @@ int main(int argc, char** argv) {
     }
     std::sort(sources.begin(), sources.end());
     int failed = 0;
+    CUnheardOutputs outputs;
     for (const auto& source : sources) {
         try {
             CModelRewriter rewriter(source, argv[2], CProtectedFiles());
-            for (const auto& group : groups) {
-                if (rewriter.OpenOutput(group)) {
-                    rewriter.ProcessFile(group);
-                }
-            }
+            rewriter.ProcessGroups(groups, outputs, CModelRewriter::kMaxOutputsPerPass);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", source.c_str(), e.what());
             ++failed;

@@ -3,6 +3,7 @@
 #include "BenchGroups.h"
 #include "NoSyncFileSystem.h"
 #include "model/ModelRewriter.h"
+#include "model/SubstituteModelName.h"
 #include "platform/FormatFixed7.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 
 namespace {
 
+// A power of two of them, so that a benchmark steps through them with a mask rather than a division.
 std::vector<double> Coordinates() {
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> coordinate(-99.0, 99.0);
@@ -32,7 +34,7 @@ void BM_FormatFixed7(benchmark::State& state) {
     char buffer[kFixed7BufferSize];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatFixed7(buffer, values[i++ % values.size()]));
+        benchmark::DoNotOptimize(FormatFixed7(buffer, values[i++ & (values.size() - 1)]));
         benchmark::ClobberMemory();
     }
 }
@@ -43,7 +45,7 @@ void BM_ToCharsFixed7(benchmark::State& state) {
     char buffer[kFixed7BufferSize];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatFixed(buffer, values[i++ % values.size()], 7));
+        benchmark::DoNotOptimize(FormatFixed(buffer, values[i++ & (values.size() - 1)], 7));
         benchmark::ClobberMemory();
     }
 }
@@ -54,7 +56,8 @@ void BM_SnprintfFixed7(benchmark::State& state) {
     char buffer[kFixed7BufferSize];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.7f", values[i++ % values.size()]));
+        benchmark::DoNotOptimize(
+            std::snprintf(buffer, sizeof buffer, "%.7f", values[i++ & (values.size() - 1)]));
         benchmark::ClobberMemory();
     }
 }

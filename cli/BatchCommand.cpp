@@ -17,6 +17,11 @@
 
 namespace {
 
+int OnlineProcessors() {
+    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
 void PrintLine(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -26,6 +31,7 @@ void PrintLine(const std::string& line) {
 
 CBatchCommand::CBatchCommand(const CCommandLine& commandLine)
     : m_commandLine(commandLine), m_console(!commandLine.m_bQuiet && ::isatty(STDERR_FILENO) != 0) {
+    m_nJobs = commandLine.m_nJobs > 0 ? commandLine.m_nJobs : OnlineProcessors();
     m_previousHandler = SetMessageBoxHandler([this](const std::string& text, UINT type) {
         m_console.Message(text);
         return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;

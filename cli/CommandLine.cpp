@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <getopt.h>
 
 namespace {
@@ -9,6 +10,7 @@ enum LongOnly { kList = 1000, kCheck, kPreview, kHelp, kVersion };
 const option kOptions[] = {
     {"transforms", required_argument, nullptr, 't'},
     {"dest", required_argument, nullptr, 'd'},
+    {"jobs", required_argument, nullptr, 'j'},
     {"dry-run", no_argument, nullptr, 'n'},
     {"quiet", no_argument, nullptr, 'q'},
     {"list", no_argument, nullptr, kList},
@@ -28,6 +30,23 @@ std::string OptionName(int code, char** argv) {
                                         : std::string(argv[optind - 1]);
 }
 
+// -j's value: a whole number from 1 on (digits only).
+int ParseJobs(const std::string& text) {
+    constexpr int kMaxJobs = 1024;
+    int jobs = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            jobs = 0;
+            break;
+        }
+        jobs = std::min(jobs * 10 + (c - '0'), kMaxJobs);
+    }
+    if (jobs < 1) {
+        throw CUsageError("option -j needs a whole number from 1 on, not '" + text + "' (see --help)");
+    }
+    return jobs;
+}
+
 } // namespace
 
 CCommandLine ParseCommandLine(int argc, char** argv) {
@@ -35,7 +54,7 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     opterr = 0;
     optind = 1;
     for (;;) {
-        const int code = getopt_long(argc, argv, ":t:d:nq", kOptions, nullptr);
+        const int code = getopt_long(argc, argv, ":t:d:j:nq", kOptions, nullptr);
         if (code == -1) {
             break;
         }
@@ -46,6 +65,9 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
         case 'd':
             commandLine.m_bHasDestDir = true;
             commandLine.m_strDestDir = optarg;
+            break;
+        case 'j':
+            commandLine.m_nJobs = ParseJobs(optarg);
             break;
         case 'n':
             commandLine.m_bDryRun = true;
@@ -104,6 +126,8 @@ std::string UsageText(const std::string& defaultFile) {
            "\n"
            "  -t, --transforms FILE  the transformation file (default: below)\n"
            "  -d, --dest DIR         the destination folder (default: DestDir of the transformation file)\n"
+           "  -j, --jobs N           rewrite N source files at the same time (default: one per processor);\n"
+           "                         outputs, log and messages are the same for every N\n"
            "  -n, --dry-run          print SOURCE -> OUTPUT per source file and matching group; write "
            "nothing\n"
            "  -q, --quiet            no progress bar\n"

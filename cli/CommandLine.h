@@ -1,5 +1,5 @@
-// tarvolin-batch's command line: [-t FILE] [-d DIR] [-n] [-q] [--list] [--check] [--preview DIR] [--]
-// SOURCE... Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
+// tarvolin-batch's command line: [-t FILE] [-d DIR] [-j N] [-n] [-q] [--list] [--check] [--preview DIR]
+// [--] SOURCE... Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
 #pragma once
 
 #include <stdexcept>
@@ -12,6 +12,8 @@ struct CCommandLine {
     std::string m_strDestDir;
     bool m_bDryRun = false;
     bool m_bQuiet = false;
+    // -j: how many source files are rewritten at the same time; 0 when not given (one per processor).
+    int m_nJobs = 0;
     bool m_bList = false;
     // Look the job over instead of running it; SOURCE operands are optional then.
     bool m_bCheck = false;

@@ -1,7 +1,8 @@
 // CModelRewriter on arbitrary model bytes with a fixed table of groups that move vertices, texture
 // vertices under one bitmap and node positions. Whatever the bytes: the source is never changed, a pass
 // that completes leaves one CR LF ended line per source line, a pass that fails leaves no output, no
-// temporary file is ever left behind, and an output over the source itself is refused.
+// temporary file is ever left behind, an output over the source itself is refused, and one read for all
+// groups leaves the same outputs and shows the same messages as a read per group.
 #include "FuzzEnvironment.h"
 #include "model/ModelRewriter.h"
 #include "platform/Exceptions.h"
@@ -56,6 +57,12 @@ bool EveryNewlineEndsACrLf(std::string_view bytes) {
     return true;
 }
 
+class CUnheardOutputs : public IRewriteEvents {
+public:
+    void OnOutputStarting(const std::string&) override {}
+    void OnOutputWritten() override {}
+};
+
 std::size_t EntriesIn(const std::string& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
@@ -99,6 +106,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // What a batch run reports as "Error processing files." and goes on from.
     }
     FuzzCheck(EntriesIn(out) == outputs, "the destination holds exactly the completed outputs");
+    const int messages = environment.TakeMessageCount();
+
+    const std::string together = environment.EmptyFolder("together");
+    try {
+        CModelRewriter rewriter(source, together, CProtectedFiles());
+        CUnheardOutputs unheard;
+        rewriter.ProcessGroups(std::span(groups).first(4), unheard, CModelRewriter::kMaxOutputsPerPass);
+    } catch (const CException&) {
+    }
+    FuzzCheck(environment.TakeMessageCount() == messages, "one read for all groups showed other messages");
+    FuzzCheck(EntriesIn(together) == outputs, "one read for all groups wrote other outputs");
+    for (const auto& entry : fs::directory_iterator(out)) {
+        FuzzCheck(ReadWholeFile(fs::path(together) / entry.path().filename()) == ReadWholeFile(entry.path()),
+                  "one read for all groups wrote other bytes");
+    }
 
     try {
         // Destination = the source's folder and substitute "*": the output path is the source itself.

@@ -4,6 +4,7 @@
 #include "support/RunLog.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,19 @@ bool NearOne(double v) {
 }
 bool NearZero(double v) {
     return -0.0001 < v && v < 0.0001;
+}
+
+// The same size and the same bits in every element (a NaN equals itself, 0 differs from -0).
+bool SameBits(const CMatrix& a, const CMatrix& b) {
+    return a.GetCols() == b.GetCols() && a.GetRows() == b.GetRows() &&
+           std::memcmp(a.GetData(), b.GetData(),
+                       sizeof(double) * static_cast<std::size_t>(a.GetCols()) *
+                           static_cast<std::size_t>(a.GetRows())) == 0;
+}
+
+// One transform of the chain: flagged identity in both (then never applied), or the same matrix.
+bool SameStep(bool identity, const CMatrix& m, bool otherIdentity, const CMatrix& otherM) {
+    return identity == otherIdentity && (identity || SameBits(m, otherM));
 }
 
 bool Between(const CMatrix& low, const CMatrix& high, int i, double v) {
@@ -185,6 +199,39 @@ bool CTransformGroup::IsInRange(double x, double y, double z) const {
 bool CTransformGroup::IsInTRange(double u, double v, double w) const {
     return Between(m_mTMinimum, m_mTMaximum, 0, u) && Between(m_mTMinimum, m_mTMaximum, 1, v) &&
            Between(m_mTMinimum, m_mTMaximum, 2, w);
+}
+
+bool CTransformGroup::MovesVerticesAs(const CTransformGroup& other) const {
+    if (AreVertexTransformsIdentity() || other.AreVertexTransformsIdentity()) {
+        return AreVertexTransformsIdentity() && other.AreVertexTransformsIdentity();
+    }
+    return SameStep(m_bScaleIdentity, m_mScale, other.m_bScaleIdentity, other.m_mScale) &&
+           SameStep(m_bRotateIdentity, m_mRotate, other.m_bRotateIdentity, other.m_mRotate) &&
+           SameStep(m_bTranslateIdentity, m_mTranslate, other.m_bTranslateIdentity, other.m_mTranslate) &&
+           SameBits(m_mMinimum, other.m_mMinimum) && SameBits(m_mMaximum, other.m_mMaximum);
+}
+
+bool CTransformGroup::MovesTextureVerticesAs(const CTransformGroup& other) const {
+    if (AreTextureTransformsIdentity() || other.AreTextureTransformsIdentity()) {
+        return AreTextureTransformsIdentity() && other.AreTextureTransformsIdentity();
+    }
+    return SameStep(m_bTScaleIdentity, m_mTScale, other.m_bTScaleIdentity, other.m_mTScale) &&
+           SameStep(m_bTRotateIdentity, m_mTRotate, other.m_bTRotateIdentity, other.m_mTRotate) &&
+           SameStep(m_bTTranslateIdentity, m_mTTranslate, other.m_bTTranslateIdentity, other.m_mTTranslate) &&
+           SameBits(m_mTMinimum, other.m_mTMinimum) && SameBits(m_mTMaximum, other.m_mTMaximum) &&
+           m_bHasTBitmap == other.m_bHasTBitmap && m_strTBitmap == other.m_strTBitmap;
+}
+
+bool CTransformGroup::MovesPositionsAs(const CTransformGroup& other) const {
+    if (m_bPositionUnset != other.m_bPositionUnset) {
+        return false;
+    }
+    if (!m_bPositionUnset) {
+        return SameBits(m_mPosition, other.m_mPosition);
+    }
+    return SameStep(m_bScaleIdentity, m_mScale, other.m_bScaleIdentity, other.m_mScale) &&
+           SameStep(m_bRotateIdentity, m_mRotate, other.m_bRotateIdentity, other.m_mRotate) &&
+           SameStep(m_bTranslateIdentity, m_mTranslate, other.m_bTranslateIdentity, other.m_mTranslate);
 }
 
 void CTransformGroup::MultiplyRow(const Row& in, const CMatrix& m, Row& out) {

@@ -70,6 +70,13 @@ public:
     // A node position: p x P when a position is given, else as a vertex but without box test.
     void TransformPosition(Row& p) const;
 
+    // Whether this group writes every vertex (texture vertex, node position) line exactly as other does:
+    // the same flags, and the same bits in every matrix and box the line goes through. Groups that do
+    // share the work of such a line when one pass writes both.
+    bool MovesVerticesAs(const CTransformGroup& other) const;
+    bool MovesTextureVerticesAs(const CTransformGroup& other) const;
+    bool MovesPositionsAs(const CTransformGroup& other) const;
+
     // out = in x m for a 4 x 4 m, in the operation order of CMatrix::Multiply.
     static void MultiplyRow(const Row& in, const CMatrix& m, Row& out);
 

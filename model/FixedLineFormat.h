@@ -16,8 +16,14 @@ public:
 
     // The line for x, y and z, ended by CR LF, written into buffer (grown when too small); returns it.
     std::string_view Format(double x, double y, double z, std::string& buffer) const;
+    // The same at out, which has MaxLength() bytes of room; returns the end.
+    char* FormatTo(char* out, double x, double y, double z) const;
+    std::size_t MaxLength() const { return m_nMaxLength; }
 
 private:
+    char* CopyPiece(char* out, std::size_t i) const;
+
     std::array<std::string, 4> m_pieces;
+    std::array<std::size_t, 4> m_lengths{};
     std::size_t m_nMaxLength = 0;
 };

@@ -1,6 +1,7 @@
 // The file side of CModelRewriter: the source, the model name, output naming and opening.
 #include "model/ModelRewriter.h"
 
+#include "model/OutputName.h"
 #include "platform/FileSystem.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
@@ -10,17 +11,14 @@
 #include "support/RunLog.h"
 #include "transformfile/WildcardMatch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kAsciiCheckSize = 4096;
-
-// The characters that cannot stand in a file name are dropped from a substitute pattern.
-bool IsIgnoredInFileName(char ch) {
-    return std::string_view("\"/:<>\\|").find(ch) != std::string_view::npos;
-}
 
 } // namespace
 
@@ -55,17 +53,120 @@ bool CModelRewriter::OpenOutput(const CTransformGroup& group) {
     if (!PlanOutput(group)) {
         return false;
     }
+    AbandonOutputs();
+    if (!OpenChannel(group, 0)) {
+        throw CTextException("Cannot open output file.");
+    }
+    m_inputFile.SeekToBegin();
+    return true;
+}
+
+bool CModelRewriter::OpenChannel(const CTransformGroup& group, std::size_t groupIndex) {
     if (!IsAsciiModel()) {
         AfxMessageBox(
             FormatPlaceholders("Invalid model file (%1) - not an ASCII model file.", m_strModelName), MB_OK);
         throw CTextException("Invalid model file.");
     }
-    if (!m_outputFile.Create(m_strOutputPath, m_protectedFiles.Identities())) {
-        throw CTextException("Cannot open output file.");
+    auto channel = std::make_unique<COutputChannel>(group, groupIndex, m_strOutputName, m_strOutputPath);
+    if (!channel->Create(m_protectedFiles.Identities())) {
+        return false;
     }
     theLog.WriteLine(2, "Opening new output file for ", m_strOutputName);
-    m_inputFile.SeekToBegin();
+    m_channels.push_back(std::move(channel));
     return true;
+}
+
+void CModelRewriter::ProcessGroups(std::span<const CTransformGroup> groups, IRewriteEvents& events,
+                                   std::size_t maxOutputsPerPass) {
+    try {
+        std::size_t next = 0;
+        while (next < groups.size()) {
+            next = ProcessGroupsPass(groups, next, events,
+                                     std::clamp<std::size_t>(maxOutputsPerPass, 1, kMaxOutputsPerPass));
+        }
+    } catch (...) {
+        AbandonOutputs();
+        throw;
+    }
+}
+
+std::size_t CModelRewriter::ProcessGroupsPass(std::span<const CTransformGroup> groups, std::size_t first,
+                                              IRewriteEvents& events, std::size_t maxOutputs) {
+    AbandonOutputs();
+    bool openFailed = false;
+    std::size_t next = first;
+    for (; next < groups.size() && m_channels.size() < maxOutputs; ++next) {
+        const CTransformGroup& group = groups[next];
+        if (!PlanOutput(group)) {
+            continue;
+        }
+        // A later group that writes the same path replaces this pass's output once it is in place.
+        if (IsOutputOfThisPass(m_strOutputPath)) {
+            break;
+        }
+        if (!OpenChannel(group, next)) {
+            if (m_channels.empty()) {
+                throw CTextException("Cannot open output file.");
+            }
+            // Reported once the outputs before it are in place, as a group-by-group run would.
+            openFailed = true;
+            break;
+        }
+    }
+    if (m_channels.empty()) {
+        return groups.size();
+    }
+    m_inputFile.SeekToBegin();
+    events.OnOutputStarting(m_channels.front()->FileName());
+    RunPass();
+    if (m_nLive < m_channels.size() && !m_passFailure) {
+        next = m_channels[m_nLive]->GroupIndex();
+        openFailed = false;
+    }
+    for (std::size_t c = 0; c < m_nLive; ++c) {
+        if (c > 0) {
+            events.OnOutputStarting(m_channels[c]->FileName());
+        }
+        m_channels[c]->Commit();
+        events.OnOutputWritten();
+    }
+    if (m_passFailure) {
+        events.OnOutputStarting(m_channels[m_nLive]->FileName());
+        std::rethrow_exception(std::exchange(m_passFailure, nullptr));
+    }
+    if (openFailed) {
+        throw CTextException("Cannot open output file.");
+    }
+    m_channels.clear();
+    return next;
+}
+
+bool CModelRewriter::ReadsOneOf(std::span<const FileIdentity> files) const {
+    struct stat info {};
+    if (FileSystem().FileStat(m_inputFile.GetHandle(), info) != 0) {
+        return false;
+    }
+    return std::find(files.begin(), files.end(), FileIdentity{info.st_dev, info.st_ino}) != files.end();
+}
+
+bool CModelRewriter::IsOutputOfThisPass(const std::string& path) const {
+    // Without regard to ASCII case, for folders that ignore it.
+    const auto samePath = [&path](const std::unique_ptr<COutputChannel>& channel) {
+        const std::string& other = channel->OutputPath();
+        return other.size() == path.size() &&
+               std::equal(other.begin(), other.end(), path.begin(),
+                          [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+    };
+    return std::any_of(m_channels.begin(), m_channels.end(), samePath);
+}
+
+void CModelRewriter::AbandonOutputs() {
+    for (const auto& channel : m_channels) {
+        channel->Abandon();
+    }
+    m_channels.clear();
+    m_nLive = 0;
+    m_passFailure = nullptr;
 }
 
 std::string CModelRewriter::GetOutputFileName() const {
@@ -73,28 +174,7 @@ std::string CModelRewriter::GetOutputFileName() const {
 }
 
 void CModelRewriter::BuildOutputName() {
-    m_strOutputName = m_strModelName;
-    std::size_t p = 0;
-    for (const char ch : m_strSubstitute) {
-        if (IsIgnoredInFileName(ch)) {
-            continue;
-        }
-        if (ch == '*') {
-            p = m_strOutputName.size();
-        } else if (ch == '?') {
-            ++p;
-        } else {
-            if (p < m_strOutputName.size()) {
-                m_strOutputName[p] = ch;
-            } else {
-                m_strOutputName += ch;
-            }
-            ++p;
-        }
-    }
-    if (p < m_strOutputName.size()) {
-        m_strOutputName.resize(p);
-    }
+    m_strOutputName = OutputNameFor(m_strModelName, m_strSubstitute);
     m_strOutputPath = m_strDestDir + "/" + m_strOutputName + m_strExtension;
 }
 

@@ -1,29 +1,38 @@
 // CModelRewriter: rewrites one source model file into one output file per transform group that
 // selects it. The file side opens the source, names each output from the group's patterns and opens it
-// safely; the line pass streams the source once per group, recomputing vertex, texture-vertex and
-// position lines through the group and putting the output's name in place of the model's.
+// safely; the line pass reads the source, recomputing vertex, texture-vertex and position lines through
+// each group and putting the output's name in place of the model's. One read of the source can write
+// the outputs of several groups; what the user sees is the same as when each group reads it anew.
 #pragma once
 
 #include "geometry/TransformGroup.h"
-#include "model/FixedLineFormat.h"
+#include "model/OutputChannel.h"
 #include "model/ProtectedFiles.h"
-#include "model/SubstituteModelName.h"
-#include "platform/AtomicOutputFile.h"
+#include "model/RewriteEvents.h"
 #include "platform/Object.h"
 #include "platform/StdioFile.h"
 
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CModelRewriter : public CObject {
 public:
+    // The most outputs one read of the source writes (each holds a file and its buffer).
+    static constexpr std::size_t kMaxOutputsPerPass = 8;
+
     // Opens the source for reading (CFileException when it cannot) and takes its lowercased base name as
     // the model name; an empty base name shows message 107 and throws CTextException("Invalid file name.").
     // runFiles: the files of the run that no output may replace; the source itself is added to them.
     CModelRewriter(const std::string& sourcePath, const std::string& destDir,
                    const CProtectedFiles& runFiles);
-    // Closes the source, and abandons an output that no pass completed.
+    // Closes the source, and abandons every output that no pass completed.
     ~CModelRewriter() override;
 
     // False when the group does not select this source. Otherwise names the output, refuses a source
@@ -41,31 +50,57 @@ public:
     // CFileException. After any error the output is abandoned and an older file at its path is kept.
     void ProcessFile(const CTransformGroup& group);
 
+    // Every group of groups that selects the source, in table order, as OpenOutput and ProcessFile would
+    // run them one after the other, but with up to maxOutputsPerPass (at most kMaxOutputsPerPass)
+    // outputs written from one read of the source. events hears of each output where the group-by-group run
+    // announces it (before its pass) and puts it in place. Errors leave as there: the outputs of the groups
+    // before a failing one are in place, that group's and the later ones' are not. Several outputs per pass
+    // write the run log's per-line records out of order, so a run that keeps them (threshold 2) passes 1.
+    void ProcessGroups(std::span<const CTransformGroup> groups, IRewriteEvents& events,
+                       std::size_t maxOutputsPerPass);
+    // Whether the source is one of files (by identity, so through links too).
+    bool ReadsOneOf(std::span<const FileIdentity> files) const;
+
 private:
     // Sets m_strOutputName and m_strOutputPath from m_strSubstitute.
     void BuildOutputName();
     // A source whose first 4,096 bytes hold a NUL byte is no ASCII model file.
     bool IsAsciiModel();
+    // OpenOutput's checks and open for the group planned last; false when the output cannot be opened.
+    bool OpenChannel(const CTransformGroup& group, std::size_t groupIndex);
+    // One pass of ProcessGroups from group first on; returns the group the next pass starts at.
+    std::size_t ProcessGroupsPass(std::span<const CTransformGroup> groups, std::size_t first,
+                                  IRewriteEvents& events, std::size_t maxOutputs);
+    bool IsOutputOfThisPass(const std::string& path) const;
+    void AbandonOutputs();
 
-    void ProcessLines(const CTransformGroup& group);
+    // The line pass: the whole source into every channel that is still written.
+    void RunPass();
+    void FindSharedWork();
+    void ProcessLine(std::string_view line);
+    enum class Block { Vertex, TextureVertex };
     // header: the block's header line without its leading blanks.
-    void ProcessVertexBlock(std::string_view header, const CTransformGroup& group);
-    void ProcessTextureVertexBlock(std::string_view header, const CTransformGroup& group);
-    // What both do: as many lines as the header's count says, each through transformLine; eofText is
-    // the error when the source ends inside the block, logText what the closing record starts with.
-    using LineTransform = void (CModelRewriter::*)(std::string_view line, const CTransformGroup& group);
-    void ProcessBlock(std::string_view header, const CTransformGroup& group, LineTransform transformLine,
-                      const char* eofText, std::string_view logText);
-    void TransformVertexLine(std::string_view line, const CTransformGroup& group);
-    void TransformTextureVertexLine(std::string_view line, const CTransformGroup& group);
-    void TransformPositionLine(std::string_view line, const CTransformGroup& group);
+    void ProcessBlock(std::string_view header, Block block);
+    void TransformVertexLine(std::string_view line);
+    void TransformTextureVertexLine(std::string_view line);
+    void TransformPositionLine(std::string_view line);
+    // Before any bitmap line of the first pass, a later group would compare texture vertices with the
+    // last bitmap name of the whole file, which is not known yet: such groups leave this pass.
+    void LeaveBitmapCarryOverToALaterPass();
     // Message 108 and the error that ends the pass, for a block the source ends inside.
     [[noreturn]] void FailUnexpectedEof(const char* errorText) const;
 
-    // Each writes one output line with its CR LF.
-    void WriteLine(std::string_view line);
-    void WriteSubstitutedLine(std::string_view line);
-    void WriteTriple(const CFixedLineFormat& format, const CTransformGroup::Row& values);
+    void WriteLineToAll(std::string_view line);
+    void WriteSubstitutedLineToAll(std::string_view line);
+    // Writes the shared bytes to every channel still written.
+    void FlushShared();
+    // Calls write(channel, index) for each channel still written, after the shared bytes. A channel
+    // whose file takes no more bytes stops being written, and so do the ones after it; the first one's
+    // failure ends the pass.
+    template <typename Write> void ForEachOutput(Write&& write);
+    template <typename Write> void ForEachLiveOutput(Write&& write);
+    // Channels from on are written no more; failure (or null: they move to a later pass) is kept.
+    void StopOutputsFrom(std::size_t from, std::exception_ptr failure);
 
     std::string m_strInputPath;
     CStdioFile m_inputFile;
@@ -74,7 +109,6 @@ private:
     std::string m_strModelName;
     std::string m_strDestDir;
     std::string m_strOutputPath;
-    CAtomicOutputFile m_outputFile;
     std::string m_strOutputName;
     std::string m_strMatch;
     std::string m_strSubstitute;
@@ -83,9 +117,35 @@ private:
     std::string m_strExtension;
     // Looked at once, when a group first selects the source.
     std::optional<bool> m_bAsciiModel;
-    // Storage reused from line to line, so the pass allocates only when a line is longer than any before.
-    std::string m_strLine;
-    std::string m_strBlockLine;
-    std::string m_strSubstituted;
-    std::string m_strFormatted;
+
+    // The outputs of the pass being prepared or run, in table order; the first m_nLive are written.
+    std::vector<std::unique_ptr<COutputChannel>> m_channels;
+    std::size_t m_nLive = 0;
+    // Why the channel at m_nLive stopped: a write that failed, or null when it moved to a later pass.
+    std::exception_ptr m_passFailure;
+    // For each channel, the first channel whose group writes the same vertex (texture vertex, position)
+    // lines, which formats them for both.
+    std::vector<std::size_t> m_vertexShare;
+    std::vector<std::size_t> m_textureShare;
+    std::vector<std::size_t> m_positionShare;
+    // For the line being written: what each channel that formats it for others wrote (empty: the line
+    // as read), and the record its texture vertex gives. Kept here so that no line clears them.
+    std::array<std::string_view, kMaxOutputsPerPass> m_written;
+    enum class Record { None, SkippingBitmap, OutOfRange };
+    std::array<Record, kMaxOutputsPerPass> m_records{};
+    // Some channel's output name differs from the model name, so lines holding it change.
+    bool m_bRenames = false;
+    // Some channel's group changes vertices (texture vertices); else their blocks are copied.
+    bool m_bMovesVertices = false;
+    bool m_bMovesTextureVertices = false;
+    // A pass has read the whole source, so m_strBitmap holds the last bitmap name of the file.
+    bool m_bPassCompleted = false;
+    bool m_bBitmapSeen = false;
+    std::string m_strBlockHeader;
+    // Lines (with their CR LF) that every channel still written takes alike, gathered to be written
+    // in one piece: copying a run of lines once per output is cheaper than line by line.
+    static constexpr std::size_t kSharedCapacity = 64 * 1024;
+    static constexpr std::size_t kMaxSharedLine = 4 * 1024;
+    std::unique_ptr<char[]> m_shared;
+    std::size_t m_nShared = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/TextUtil.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,48 @@ private:
 };
 
 } // namespace
+
+bool HoldsModelName(std::string_view line, std::string_view modelName) {
+    if (modelName.empty() || line.size() < modelName.size()) {
+        return false;
+    }
+    // Candidates are the bytes that equal the name's first one with bit 0x20 set (so both cases of a
+    // letter), found eight at a time; each is then compared in full.
+    const auto folded = static_cast<unsigned char>(modelName[0] | 0x20);
+    const auto isCandidate = [folded](char c) { return static_cast<unsigned char>(c | 0x20) == folded; };
+    const auto startsAt = [line, modelName](std::size_t at) {
+        for (std::size_t i = 0; i < modelName.size(); ++i) {
+            if (AsciiLower(line[at + i]) != modelName[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t pattern = kOnes * folded;
+    const std::size_t starts = line.size() - modelName.size() + 1;
+    std::size_t at = 0;
+    for (; at + 8 <= starts; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, sizeof word);
+        const std::uint64_t differs = (word | (kOnes * 0x20)) ^ pattern;
+        if (((differs - kOnes) & ~differs & kHighBits) == 0) {
+            continue;
+        }
+        for (std::size_t k = at; k < at + 8; ++k) {
+            if (isCandidate(line[k]) && startsAt(k)) {
+                return true;
+            }
+        }
+    }
+    for (; at < starts; ++at) {
+        if (isCandidate(line[at]) && startsAt(at)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool SubstituteModelNameInto(std::string& result, std::string_view line, std::string_view modelName,
                              std::string_view outputName) {

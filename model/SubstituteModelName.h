@@ -12,6 +12,10 @@
 std::string SubstituteModelName(std::string_view line, std::string_view modelName,
                                 std::string_view outputName);
 
+// Whether the line holds modelName (lowercase, not empty) in any ASCII case: when it does not, no output
+// name changes the line.
+bool HoldsModelName(std::string_view line, std::string_view modelName);
+
 // The same into result, reusing its storage; false, with result untouched, when nothing is replaced.
 bool SubstituteModelNameInto(std::string& result, std::string_view line, std::string_view modelName,
                              std::string_view outputName);

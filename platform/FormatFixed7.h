@@ -11,5 +11,5 @@
 inline constexpr std::size_t kFixed7BufferSize = kFixedBufferSize;
 
 // Writes value as "%.7f" at first (no terminator) and returns the end; first must have
-// kFixed7BufferSize bytes of room.
+// kFixed7BufferSize bytes of room, which it may use beyond the end.
 char* FormatFixed7(char* first, double value);

@@ -12,13 +12,22 @@ MessageBoxHandler& CurrentHandler() {
     return handler;
 }
 
+thread_local MessageBoxHandler t_threadHandler;
+
 } // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
+MessageBoxHandler SetThreadMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(t_threadHandler, std::move(handler));
+}
+
 int ShowMessageBox(const std::string& text, UINT type) {
+    if (t_threadHandler) {
+        return t_threadHandler(text, type);
+    }
     if (const auto& handler = CurrentHandler()) {
         return handler(text, type);
     }

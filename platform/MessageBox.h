@@ -18,6 +18,12 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // A handler for as long as it lives (a test's recorder, the command line's console).
 using CScopedMessageBoxHandler = CScopedInstaller<MessageBoxHandler, &SetMessageBoxHandler>;
 
+// A handler for the calling thread only, before the one above (an empty function: that one again);
+// returns the previous one. A thread that rewrites a source file alongside others holds its messages
+// with it until they can be shown in the order of the run.
+MessageBoxHandler SetThreadMessageBoxHandler(MessageBoxHandler handler);
+using CScopedThreadMessageBoxHandler = CScopedInstaller<MessageBoxHandler, &SetThreadMessageBoxHandler>;
+
 // Shows text through the current handler, as is (no icon added); returns the handler's result.
 int ShowMessageBox(const std::string& text, UINT type);
 

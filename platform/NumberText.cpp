@@ -18,7 +18,7 @@ bool IsDigit(char c) {
 }
 
 // The C white space and the optional sign before a number's digits; returns where the digits start.
-const char* SkipSpaceAndSign(const char* p, const char* last, bool& negative) {
+inline const char* SkipSpaceAndSign(const char* p, const char* last, bool& negative) {
     while (p < last && IsCSpace(*p)) {
         ++p;
     }
@@ -36,33 +36,29 @@ double StrtodC(const char* first, const char* last) {
     return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
-// The digits of a number as far as they fit in 64 bits, gathered while its syntax is checked.
-struct DecimalDigits {
-    static constexpr std::size_t kMaxDigits = 19; // any 19 digits fit in 64 bits
-    std::uint64_t value = 0;
-    std::size_t count = 0;
-    std::size_t fractionCount = 0;
-
-    void Add(char digit) {
-        if (++count <= kMaxDigits) {
-            value = value * 10 + static_cast<std::uint64_t>(digit - '0');
-        }
-    }
-};
-
 // Clinger's fast path, for the plain decimals models are made of: digits forming an integer of at most
 // 2^53 with at most 22 of them after the point, and no exponent, are that integer over a power of ten.
 // Both are exact doubles, so the one correctly rounded division gives the correctly rounded value.
-bool PlainDecimalValue(const DecimalDigits& digits, double& magnitude) {
+// digits holds the number's digits as an integer when there are at most 19 of them (any 19 fit).
+bool PlainDecimalValue(std::uint64_t digits, std::size_t count, std::size_t fractionCount,
+                       double& magnitude) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digits.count > DecimalDigits::kMaxDigits || digits.value > (std::uint64_t{1} << 53) ||
-        digits.fractionCount > 22) {
+    if (count > 19 || digits > (std::uint64_t{1} << 53) || fractionCount > 22) {
         return false;
     }
-    magnitude = static_cast<double>(digits.value) / kPowersOfTen[digits.fractionCount];
+    magnitude = static_cast<double>(digits) / kPowersOfTen[fractionCount];
     return true;
+}
+
+// Gathers the digits from p on into digits (wrapping past 19 of them, when only their count is used).
+const char* GatherDigits(const char* p, const char* last, std::uint64_t& digits) {
+    while (p < last && IsDigit(*p)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    return p;
 }
 
 } // namespace
@@ -88,18 +84,17 @@ const char* ParseDouble(const char* first, const char* last, double& value) {
     bool negative = false;
     const char* p = SkipSpaceAndSign(first, last, negative);
     const char* mantissa = p;
-    DecimalDigits digits;
-    while (p < last && IsDigit(*p)) {
-        digits.Add(*p++);
-    }
+    std::uint64_t digits = 0;
+    p = GatherDigits(p, last, digits);
+    auto count = static_cast<std::size_t>(p - mantissa);
+    std::size_t fractionCount = 0;
     if (p < last && *p == '.') {
-        ++p;
-        while (p < last && IsDigit(*p)) {
-            digits.Add(*p++);
-            ++digits.fractionCount;
-        }
+        const char* fraction = ++p;
+        p = GatherDigits(p, last, digits);
+        fractionCount = static_cast<std::size_t>(p - fraction);
+        count += fractionCount;
     }
-    if (digits.count == 0) {
+    if (count == 0) {
         return nullptr;
     }
     bool hasExponent = false;
@@ -117,7 +112,12 @@ const char* ParseDouble(const char* first, const char* last, double& value) {
         }
     }
     double magnitude = 0.0;
-    if (hasExponent || !PlainDecimalValue(digits, magnitude)) {
+    if (!hasExponent && PlainDecimalValue(digits, count, fractionCount, magnitude)) {
+        // At most 2^53: never an infinity.
+        value = negative ? -magnitude : magnitude;
+        return p;
+    }
+    {
         const auto result = std::from_chars(mantissa, p, magnitude, std::chars_format::general);
         if (result.ec == std::errc::result_out_of_range) {
             magnitude = StrtodC(mantissa, p);

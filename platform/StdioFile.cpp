@@ -4,10 +4,37 @@
 #include "platform/SplitPath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+namespace {
+
+// The first LF in [first, last), or null. Model lines are short, so eight bytes are looked at in one
+// step without the set-up of a library search.
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+const char* FindNewline(const char* first, const char* last) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kNewlines = kOnes * '\n';
+    const char* p = first;
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ kNewlines;
+        // The lowest marked byte is the first LF (markings above it may be false).
+        const std::uint64_t found = (x - kOnes) & ~x & kHighBits;
+        if (found != 0) {
+            return p + std::countr_zero(found) / 8;
+        }
+    }
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+}
+
+} // namespace
 
 CStdioFile::CStdioFile(const std::string& path, UINT flags) {
     CFileException error;
@@ -127,6 +154,31 @@ bool CStdioFile::ReadString(std::string& line) {
     }
 }
 
+bool CStdioFile::ReadLine(std::string_view& line) {
+    if (m_fd < 0) {
+        ThrowError(EBADF);
+    }
+    if (m_readPos == m_readEnd && !FillBuffer()) {
+        return false;
+    }
+    const char* start = m_readBuffer.get() + m_readPos;
+    const std::size_t available = m_readEnd - m_readPos;
+    const char* newline = FindNewline(start, start + available);
+    if (newline != nullptr) {
+        auto length = static_cast<std::size_t>(newline - start);
+        m_readPos += length + 1;
+        if (length > 0 && start[length - 1] == '\r') {
+            --length;
+        }
+        line = {start, length};
+        return true;
+    }
+    // The buffer ends inside the line: ReadString gathers it across the next fills.
+    ReadString(m_strSplitLine);
+    line = m_strSplitLine;
+    return true;
+}
+
 UINT CStdioFile::Read(void* buffer, UINT count) {
     if (m_fd < 0) {
         ThrowError(EBADF);
@@ -185,6 +237,18 @@ void CStdioFile::WriteString(std::string_view text) {
         m_writeBuffer[m_writeUsed++] = '\r';
         m_writeBuffer[m_writeUsed++] = '\n';
         text.remove_prefix(chunk + 1);
+    }
+}
+
+void CStdioFile::MakeWriteRoom(std::size_t size) {
+    if (m_fd < 0) {
+        ThrowError(EBADF);
+    }
+    if (!m_writeBuffer) {
+        m_writeBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    }
+    if (kBufferSize - m_writeUsed < size) {
+        Flush();
     }
 }
 

@@ -52,10 +52,24 @@ public:
 
     // Next line without its terminator; false at the end of the file.
     bool ReadString(std::string& line);
+    // The same without a copy: line views the read buffer (or, for a line the buffer splits, storage of
+    // this file) and stays valid until the next read from the file.
+    bool ReadLine(std::string_view& line);
     // Up to count bytes as they are on disk; fewer only at the end of the file.
     UINT Read(void* buffer, UINT count);
     // Writes text, each '\n' as CR LF; with typeBinary the bytes go out untranslated.
     void WriteString(std::string_view text);
+    // Room for size bytes (at most kBufferSize) at the end of what is buffered, written out first when
+    // there is less; the caller puts bytes there, untranslated, and hands them over with Wrote.
+    char* WriteRoom(std::size_t size) {
+        if (kBufferSize - m_writeUsed < size || !m_writeBuffer) {
+            MakeWriteRoom(size);
+        }
+        return m_writeBuffer.get() + m_writeUsed;
+    }
+    void Wrote(std::size_t size) { m_writeUsed += size; }
+
+    static constexpr std::size_t kBufferSize = 256 * 1024;
 
     void SeekToBegin();
     void SeekToEnd();
@@ -73,10 +87,9 @@ public:
 
 private:
     bool FillBuffer();
+    void MakeWriteRoom(std::size_t size);
     void WriteAll(const char* data, std::size_t size);
     void ThrowError(int error) const;
-
-    static constexpr std::size_t kBufferSize = 256 * 1024;
 
     int m_fd = -1;
     UINT m_nFlags = 0;
@@ -84,6 +97,8 @@ private:
     std::unique_ptr<char[]> m_readBuffer;
     std::size_t m_readPos = 0;
     std::size_t m_readEnd = 0;
+    // A line that did not fit in the read buffer, for ReadLine.
+    std::string m_strSplitLine;
     std::unique_ptr<char[]> m_writeBuffer;
     std::size_t m_writeUsed = 0;
 };

@@ -15,6 +15,7 @@ packages=(
     xvfb openbox xdotool x11-utils
     time
     clang libclang-rt-dev clang-format
+    libtsan2 # ThreadSanitizer's run-time, for the parallel run's tests
     locales fonts-dejavu-core
     # The manual made from the README.
     cmark

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test: the default build's suite (as root, then as a user
 # without root rights) and the window program end to end under X, the same suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a plain build and its Debian package (installed, worked and removed),
-# a build of the core without Qt, and the fuzzers briefly.
+# and UndefinedBehaviorSanitizer, the tests of the parallel run under ThreadSanitizer, a plain build and
+# its Debian package (installed, worked and removed), a build of the core without Qt, and the fuzzers
+# briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,12 @@ bash tests/e2e/window-program.sh build/default/app/Tarvolin
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+# The parallel run's tests (files rewritten at the same time, compared byte for byte with the run in
+# turn) under ThreadSanitizer.
+cmake --preset tsan
+cmake --build --preset tsan
+ctest --preset tsan
 
 # A packager's plain build: no preset, no warnings as errors; then its Debian package, installed on this
 # machine, worked, validated and removed again.

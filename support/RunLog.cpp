@@ -5,8 +5,19 @@
 #include "platform/StringTable.h"
 
 #include <string>
+#include <utility>
 
 CRunLog theLog;
+
+namespace {
+
+thread_local IRunLogCapture* t_pCapture = nullptr;
+
+} // namespace
+
+IRunLogCapture* SetThreadLogCapture(IRunLogCapture* capture) {
+    return std::exchange(t_pCapture, capture);
+}
 
 BOOL CRunLog::Open(const std::string& fileName, UINT flags, CFileException* pError) {
     if (flags != kLogOpenFlags) {
@@ -28,6 +39,13 @@ BOOL CRunLog::OpenLog(const std::string& fileName) {
 }
 
 void CRunLog::WriteLine(int level, std::string_view text, std::string_view suffix) {
+    if (t_pCapture != nullptr) {
+        if (level <= m_nLogLevel) {
+            std::string record(text);
+            t_pCapture->CaptureRecord(level, record.append(suffix));
+        }
+        return;
+    }
     if (level > m_nLogLevel || !m_bOpen) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -209,6 +210,107 @@ TEST_F(BatchCliTest, AnInterruptDuringAFileCancelsTheRest) {
     EXPECT_FALSE(Exists("out/last_x.mdl"));
     EXPECT_EQ(Log().find("input file for last"), std::string::npos);
     EXPECT_TRUE(Log().ends_with(Crlf("Finished Processing!\nClosing... \n")));
+}
+
+// Every byte tarvolin-batch leaves is the same whatever -j says: files that share outputs or are
+// outputs of others keep their order, and what each file shows and logs comes in the run's order.
+TEST_F(BatchCliTest, JobsChangeNothingThatShows) {
+    std::map<std::string, std::string> job = {
+        {"t.ini", Crlf("[Global]\nDestDir=in\nnTransforms=3\nLogFileName=run.log\nLogLevel=2\n"
+                       "[s0]\nmatch=*\nsubstitute=b*\nscale=(2,2,2)\n"
+                       "[s1]\nmatch=*\nsubstitute=*_x\ntscale=(2,2)\ntbitmap=tex\n"
+                       "[s2]\nmatch=a*\nsubstitute=same\nrotate=(0,0,90)\n")},
+        {"in/a.mdl",
+         Crlf("node a\n  tverts 1\n    0.5 0.5 0\n  bitmap tex\n  verts 1\n    1 2 3\nendnode\n")},
+        {"in/b.mdl", Crlf("node b\n  verts 1\n    4 5 6\n")},
+        {"in/ab.mdl", Crlf("node ab\n  verts 3\n    1 2 3\n")},
+        {"in/cut.mdl", Crlf("node cut\n  verts 3\n    1 2 3\n")},
+        {"in/bin.mdl", std::string("node\0bin\r\n", 11)},
+    };
+    const std::vector<std::string> sources = {"in/a.mdl",       "in/ab.mdl",  "in/b.mdl",
+                                              "in/missing.mdl", "in/a.mdl",   "in/cut.mdl",
+                                              "in/bin.mdl",     "in/b_x.mdl", "in"};
+    std::map<std::string, std::string> firstFiles;
+    CChildResult first;
+    for (const char* jobs : {"1", "4"}) {
+        const fs::path folder = m_dir.Path() / (std::string("jobs") + jobs);
+        for (const auto& [name, bytes] : job) {
+            fs::create_directories((folder / name).parent_path());
+            WriteFileBytes(folder / name, bytes);
+        }
+        std::vector<std::string> args = {TARVOLIN_BATCH_PATH, "-q", "-t", "t.ini", "-j", jobs};
+        args.insert(args.end(), sources.begin(), sources.end());
+        const CChildResult result = RunChild(args, folder.string());
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            files[entry.path().lexically_relative(folder).string()] =
+                entry.is_regular_file() ? ReadFileBytes(entry.path()) : "(folder)";
+        }
+        if (std::string(jobs) == "1") {
+            first = result;
+            firstFiles = files;
+            EXPECT_EQ(result.m_nExitStatus, 1);
+            continue;
+        }
+        EXPECT_EQ(result.m_nExitStatus, first.m_nExitStatus);
+        EXPECT_EQ(result.m_strStdout, first.m_strStdout);
+        EXPECT_EQ(result.m_strStderr, first.m_strStderr);
+        EXPECT_EQ(files, firstFiles);
+    }
+}
+
+TEST_F(BatchCliTest, JobsMustBeAWholeNumberFromOne) {
+    const std::string transforms = WriteScaleGroup();
+    for (const char* jobs : {"0", "x", "-1", "2x", ""}) {
+        const CChildResult result = Run({"-j", jobs, "-t", transforms, Source("small_hat01.mdl")});
+        EXPECT_EQ(result.m_nExitStatus, 2) << jobs;
+        EXPECT_EQ(result.m_strStderr,
+                  std::string("tarvolin-batch: option -j needs a whole number from 1 on, not '") + jobs +
+                      "' (see --help)\n");
+        EXPECT_FALSE(Exists("run.log"));
+    }
+    const CChildResult result = Run({"--jobs=3", "-t", transforms, Source("small_hat01.mdl")});
+    EXPECT_EQ(result.m_nExitStatus, 0);
+    EXPECT_TRUE(Exists("out/large_hat01.mdl"));
+}
+
+// Ctrl-C with two files in flight: no further file begins, both are finished and reported, and the run
+// ends as a cancelled one.
+TEST_F(BatchCliTest, AnInterruptWithTwoJobsFinishesTheFilesInFlight) {
+    const std::string transforms = WriteTransforms(1, "[s0]\nmatch=*\nsubstitute=*_x\nscale=(2,2,2)\n");
+    std::string big = "node big\r\n  verts 400000\r\n";
+    std::string bigOutput = "node big\r\n  verts 400000\r\n";
+    for (int i = 0; i < 400000; ++i) {
+        big += "    1.25 2.5 3.75\r\n";
+        bigOutput += "    2.5000000 5.0000000 7.5000000\r\n";
+    }
+    std::vector<std::string> args = {"-j", "2", "-t", transforms, "-d", m_dir / "out"};
+    for (const char* name : {"big1.mdl", "big2.mdl", "big3.mdl", "big4.mdl"}) {
+        args.push_back(Source(name, big));
+    }
+    args.push_back(Source("last.mdl"));
+    bool signalled = false;
+    const CChildResult result = Run(args, [&](int pid) {
+        if (!signalled && Exists("run.log") && Log().find("Processing big1_x.mdl") != std::string::npos) {
+            signalled = true;
+            ::kill(pid, SIGINT);
+        }
+    });
+    ASSERT_TRUE(signalled);
+    EXPECT_EQ(result.m_nExitStatus, 130);
+    EXPECT_TRUE(result.m_strStderr.ends_with(
+        "tarvolin-batch: Processing cancelled.\n"
+        "tarvolin-batch: summary: 2 source files, 2 outputs written, 0 failed\n"))
+        << result.m_strStderr;
+    EXPECT_EQ(ReadFileBytes(m_dir.Path() / "out/big1_x.mdl"), bigOutput);
+    EXPECT_EQ(ReadFileBytes(m_dir.Path() / "out/big2_x.mdl"), bigOutput);
+    for (const char* later : {"out/big3_x.mdl", "out/big4_x.mdl", "out/last_x.mdl"}) {
+        EXPECT_FALSE(Exists(later)) << later;
+    }
+    EXPECT_TRUE(Log().ends_with(Crlf("Opening new input file for big1\nProcessing big1_x.mdl\n"
+                                     "Opening new input file for big2\nProcessing big2_x.mdl\n"
+                                     "Finished Processing!\nClosing... \n")))
+        << Log();
 }
 
 } // namespace

@@ -196,6 +196,8 @@ TEST_F(FaultInjection, ASourceRemovedBetweenGroupsIsStillReadWholeAndALaterOneFa
 TEST_F(FaultInjection, ASourceCutShortBetweenGroupsLeavesNoPartialOutput) {
     WriteFileBytes(m_dir / "out/hat_b.mdl", "older output\r\n");
     const std::vector<std::string> sources = Sources({"hat", "helm"});
+    // Each group reads the source anew, so that it can change between two groups' reads.
+    m_batch.m_nMaxOutputsPerPass = 1;
     m_batch.m_onProcessing = [&sources](const std::string& text) {
         if (text == "Processing hat_b.mdl") {
             // The same file, now ending inside its vertex block.
@@ -210,6 +212,50 @@ TEST_F(FaultInjection, ASourceCutShortBetweenGroupsLeavesNoPartialOutput) {
                                         "Processing helm_b.mdl", "message Finished Processing!"}));
     EXPECT_EQ(Out("hat_a.mdl"), Rewritten("hat_a"));
     EXPECT_EQ(Out("hat_b.mdl"), "older output\r\n");
+    EXPECT_EQ(FileNamesIn(m_dir.Path() / "out"),
+              (std::vector<std::string>{"hat_a.mdl", "hat_b.mdl", "helm_a.mdl", "helm_b.mdl"}));
+}
+
+TEST_F(FaultInjection, AFullDiskUnderALaterOutputOfOneReadKeepsTheOutputsBeforeIt) {
+    m_table.Fill({MakeDefaultGroup("*", "*_a"), MakeDefaultGroup("*", "*_b"), MakeDefaultGroup("*", "*_c")});
+    std::string model = "node hat\r\n  position 1 2 3\r\n";
+    std::string output = "node hat_a\r\n  position 1.0000000 2.0000000 3.0000000\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        model += "endnode " + std::to_string(i) + "\r\n";
+        output += "endnode " + std::to_string(i) + "\r\n";
+    }
+    WriteFileBytes(m_dir / "in/hat.mdl", model);
+    WriteFileBytes(m_dir / "out/hat_b.mdl", "older output\r\n");
+    // The outputs fill their buffers in table order while the source is read: the second write is the
+    // first one of hat_b.
+    m_disk.Fail(CFakeFileSystem::Call::Write, ENOSPC, 2);
+    m_batch.Run({m_dir / "in/hat.mdl"}, m_dir / "out");
+    EXPECT_EQ(m_batch.m_arrEvents,
+              (std::vector<std::string>{"Processing hat_a.mdl", "Processing hat_b.mdl",
+                                        "message Error processing files.", "message Finished Processing!"}));
+    EXPECT_EQ(Out("hat_a.mdl"), output);
+    EXPECT_EQ(Out("hat_b.mdl"), "older output\r\n");
+    EXPECT_EQ(FileNamesIn(m_dir.Path() / "out"), (std::vector<std::string>{"hat_a.mdl", "hat_b.mdl"}));
+    EXPECT_EQ(m_batch.m_lastRun.m_nOutputsWritten, 1);
+}
+
+TEST_F(FaultInjection, ASourceCutShortBeforeItsOneReadLeavesNoOutputOfAnyGroup) {
+    WriteFileBytes(m_dir / "out/hat_a.mdl", "older output a\r\n");
+    WriteFileBytes(m_dir / "out/hat_b.mdl", "older output b\r\n");
+    const std::vector<std::string> sources = Sources({"hat", "helm"});
+    m_batch.m_onProcessing = [&sources](const std::string& text) {
+        if (text == "Processing hat_a.mdl") {
+            fs::resize_file(sources[0], std::string("node hat\r\n  verts 2\r\n    1 2 3\r\n").size());
+        }
+    };
+    m_batch.Run(sources, m_dir / "out");
+    EXPECT_EQ(m_batch.m_arrEvents,
+              (std::vector<std::string>{"Processing hat_a.mdl",
+                                        "message Invalid model file (hat) - unexpected end of file found!",
+                                        "message Error processing files.", "Processing helm_a.mdl",
+                                        "Processing helm_b.mdl", "message Finished Processing!"}));
+    EXPECT_EQ(Out("hat_a.mdl"), "older output a\r\n");
+    EXPECT_EQ(Out("hat_b.mdl"), "older output b\r\n");
     EXPECT_EQ(FileNamesIn(m_dir.Path() / "out"),
               (std::vector<std::string>{"hat_a.mdl", "hat_b.mdl", "helm_a.mdl", "helm_b.mdl"}));
 }

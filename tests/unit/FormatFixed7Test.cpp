@@ -97,17 +97,36 @@ TEST(FormatFixed7, AgreesWithPrintfOnRandomDoubles) {
 }
 
 TEST(FormatFixed7, AgreesWithPrintfOnExactTiesAndNearThem) {
-    // v * 10^7 ends in exactly .5 when v is an odd multiple of 2^-8 (10^7 = 5^7 * 2^7).
+    // v * 10^7 ends in exactly .5 when v is an odd multiple of 2^-8 (10^7 = 5^7 * 2^7); the small ones
+    // are where a product in double is tried first.
     std::mt19937_64 random(7);
     std::vector<double> values;
-    for (int i = 0; i < 50000; ++i) {
-        const auto odd = static_cast<double>((random() % (std::uint64_t{1} << 44)) | 1);
+    for (int i = 0; i < 100000; ++i) {
+        const int bits = i % 2 == 0 ? 44 : 18;
+        const auto odd = static_cast<double>((random() % (std::uint64_t{1} << bits)) | 1);
         const double tie = std::ldexp(odd, -8);
         values.push_back(tie);
-        values.push_back(std::nextafter(tie, 0.0));
-        values.push_back(std::nextafter(tie, INFINITY));
+        double below = tie;
+        double above = tie;
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, INFINITY);
+            values.push_back(below);
+            values.push_back(above);
+        }
     }
     ExpectAgreement(values);
+}
+
+// Every seven decimals there are, after an integer part of each length the quick path writes.
+TEST(FormatFixed7, WritesEverySevenDecimals) {
+    const CPrintfInCLocale printf7;
+    for (const double integer : {0.0, 7.0, 42.0, 857.0}) {
+        for (std::uint32_t decimals = 0; decimals < 10'000'000; decimals += integer == 0.0 ? 1 : 997) {
+            const double value = integer + decimals / 1e7;
+            ASSERT_EQ(Fast(value), printf7(value)) << std::hexfloat << value;
+        }
+    }
 }
 
 TEST(FormatFixed7, AgreesWithPrintfOnBoundaries) {
@@ -130,7 +149,7 @@ TEST(FormatFixed7, AgreesWithPrintfOnBoundaries) {
                                   1e12,
                                   4503599627370496.0,
                                   9007199254740993.0};
-    for (double limit : {1e11, 0.5e-7, 1.5e-7, 1.0, 1e-7}) {
+    for (double limit : {1e11, 858.0, 0.5e-7, 1.5e-7, 1.0, 1e-7}) {
         double below = limit;
         double above = limit;
         for (int i = 0; i < 100; ++i) {

@@ -1,5 +1,6 @@
 // The rewriter's line pass: which lines are copied, substituted or recomputed, and the records it logs.
 #include "model/ModelRewriter.h"
+#include "model/SubstituteModelName.h"
 #include "support/MessageRecorder.h"
 #include "support/ModelTestSupport.h"
 #include "support/RewriterTest.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -288,6 +290,24 @@ TEST(SubstituteModelName, ReplacesEachOccurrenceOfTheLineAsRead) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SubstituteModelName(c.line, c.model, c.output), c.expected) << c.line;
+    }
+}
+
+// The quick test for lines that need no substitution finds exactly the lines that substitution changes,
+// whatever stands where in the eight-byte pieces it looks at.
+TEST(SubstituteModelName, HoldsModelNameFindsExactlyWhatIsReplaced) {
+    std::mt19937 random(5);
+    const std::string alphabet = "aAbB_x1\x7f\xe1 ";
+    for (int i = 0; i < 20000; ++i) {
+        std::string line(random() % 40, ' ');
+        for (char& c : line) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        for (const char* model : {"ab", "a_b", "x", "_1", "b\xe1", "abab"}) {
+            std::string replaced;
+            EXPECT_EQ(HoldsModelName(line, model), SubstituteModelNameInto(replaced, line, model, "zz"))
+                << line << " / " << model;
+        }
     }
 }
 
