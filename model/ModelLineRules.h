@@ -6,22 +6,67 @@
 
 #include "geometry/TransformGroup.h"
 #include "model/RewriteCounts.h"
+#include "platform/NumberText.h"
+#include "platform/TextUtil.h"
 
 #include <cstddef>
 #include <string_view>
 
 enum class EModelLine { Verts, TVerts, Bitmap, Position, FileDependancy, Ordinary };
 
+// The first token equals keyword (lowercase) once lowercased.
+inline bool IsModelKeyword(std::string_view token, std::string_view keyword) {
+    if (token.size() != keyword.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if (AsciiLower(token[i]) != keyword[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The kind of line by its first token (blanks are space and TAB), lowercased and compared whole; pos
-// moves past that token, so a bitmap line's name is the next token from there.
-EModelLine ClassifyModelLine(std::string_view line, std::size_t& pos);
+// moves past that token, so a bitmap line's name is the next token from there. Inline, as this and
+// ReadThreeNumbers run for every line of a pass.
+inline EModelLine ClassifyModelLine(std::string_view line, std::size_t& pos) {
+    const std::string_view token = NextToken(line, pos);
+    if (IsModelKeyword(token, "verts")) {
+        return EModelLine::Verts;
+    }
+    if (IsModelKeyword(token, "tverts")) {
+        return EModelLine::TVerts;
+    }
+    if (IsModelKeyword(token, "bitmap")) {
+        return EModelLine::Bitmap;
+    }
+    if (IsModelKeyword(token, "position")) {
+        return EModelLine::Position;
+    }
+    if (IsModelKeyword(token, "filedependancy")) {
+        return EModelLine::FileDependancy;
+    }
+    return EModelLine::Ordinary;
+}
 
 // The N of a "verts N" or "tverts N" header, read after its first word in any case: 0 when no digits
 // follow, clamped to the 32-bit range. The block takes exactly this many following lines when N > 0.
 int BlockLineCount(std::string_view header);
 
 // Three numbers as " %lf %lf %lf" reads them into p = [x y z 1]; false when the text holds fewer.
-bool ReadThreeNumbers(std::string_view text, CTransformGroup::Row& p);
+inline bool ReadThreeNumbers(std::string_view text, CTransformGroup::Row& p) {
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    for (int i = 0; i < 3; ++i) {
+        next = ParseDouble(next, end, p[i]);
+        if (next == nullptr) {
+            return false;
+        }
+    }
+    p[3] = 1.0;
+    return true;
+}
 // The text of a position line after its keyword, where its three numbers are read.
 std::string_view PositionNumbersText(std::string_view line);
 
