@@ -1,6 +1,7 @@
 #include "batch/ParallelRun.h"
 
 #include "batch/TarvolinCore.h"
+#include "model/RewriteFailure.h"
 #include "platform/MessageBox.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
@@ -31,16 +32,18 @@ public:
     CFileRecorder(CParallelRun& run, std::size_t file) : m_run(run), m_nFile(file) {}
 
     void CaptureRecord(int level, std::string record) override {
-        m_run.Add(m_nFile, {Event::Kind::Record, level, std::move(record)});
+        m_run.Add(m_nFile, {Event::Kind::Record, level, std::move(record), nullptr});
     }
     void OnOutputStarting(const std::string& fileName) override {
         const std::string text = "Processing " + fileName;
-        m_run.Add(m_nFile, {Event::Kind::Status, 0, text});
+        m_run.Add(m_nFile, {Event::Kind::Status, 0, text, nullptr});
         theLog.WriteLine(1, text);
     }
-    void OnOutputWritten() override { m_run.Add(m_nFile, {Event::Kind::OutputWritten, 0, {}}); }
+    void OnOutputWritten(const CWrittenOutput& output) override {
+        m_run.Add(m_nFile, {Event::Kind::OutputWritten, 0, {}, std::make_unique<CWrittenOutput>(output)});
+    }
     int Message(const std::string& text, UINT type) {
-        m_run.Add(m_nFile, {Event::Kind::Message, static_cast<int>(type), text});
+        m_run.Add(m_nFile, {Event::Kind::Message, static_cast<int>(type), text, nullptr});
         return IDOK;
     }
 
@@ -136,7 +139,7 @@ void CParallelRun::PassOnHead(std::unique_lock<std::mutex>& lock) {
     const std::size_t head = m_nHead;
     FileState& file = m_files[head];
     lock.unlock();
-    m_core.BeginSourceFile();
+    m_core.BeginSourceFile(m_sources[head]);
     lock.lock();
     for (;;) {
         m_runWakes.wait(
@@ -154,23 +157,23 @@ void CParallelRun::PassOnHead(std::unique_lock<std::mutex>& lock) {
             break;
         }
     }
-    const bool failed = file.failed;
+    const std::string failure = file.failure;
     lock.unlock();
-    m_core.EndSourceFile(m_sources[head], failed);
+    m_core.EndSourceFile(m_sources[head], failure);
     lock.lock();
     ++m_nHead;
     m_turnWakes.notify_all();
 }
 
 void CParallelRun::RunAlone(std::size_t file) {
-    m_core.BeginSourceFile();
-    bool failed = false;
+    m_core.BeginSourceFile(m_sources[file]);
+    std::string failure;
     try {
         m_core.ProcessSourceFile(m_sources[file]);
     } catch (...) {
-        failed = true;
+        failure = DescribeRewriteFailure(std::current_exception(), m_sources[file]);
     }
-    m_core.EndSourceFile(m_sources[file], failed);
+    m_core.EndSourceFile(m_sources[file], failure);
     const std::lock_guard lock(m_mutex);
     m_files[file].done = true;
 }
@@ -188,7 +191,7 @@ void CParallelRun::PassOn(const std::vector<Event>& events) {
             m_core.ShowStatusText(event.text);
             break;
         case Event::Kind::OutputWritten:
-            ++m_core.m_lastRun.m_nOutputsWritten;
+            m_core.OutputWritten(*event.output);
             break;
         }
     }
@@ -204,33 +207,34 @@ void CParallelRun::Work() {
         const std::size_t file = m_jobs.front();
         m_jobs.pop_front();
         lock.unlock();
-        const bool failed = RewriteFile(file);
+        std::string failure = RewriteFile(file);
         lock.lock();
         m_files[file].done = true;
-        m_files[file].failed = failed;
+        m_files[file].failure = std::move(failure);
         ++m_nIdle;
         m_runWakes.notify_one();
     }
 }
 
-bool CParallelRun::RewriteFile(std::size_t file) {
+std::string CParallelRun::RewriteFile(std::size_t file) {
     CFileRecorder recorder(*this, file);
     const CScopedThreadLogCapture records(recorder);
     const CScopedThreadMessageBoxHandler messages(
         [&recorder](const std::string& text, UINT type) { return recorder.Message(text, type); });
     try {
         m_core.ProcessSourceFile(m_sources[file], recorder, m_nOutputsPerPass);
-        return false;
+        return {};
     } catch (...) {
         // As in the run in turn: the file failed, and the run goes on with the next.
-        return true;
+        return DescribeRewriteFailure(std::current_exception(), m_sources[file]);
     }
 }
 
 void CParallelRun::Add(std::size_t file, Event event) {
     std::unique_lock lock(m_mutex);
     FileState& state = m_files[file];
-    state.heldBytes += event.text.size() + sizeof(Event);
+    state.heldBytes += event.text.size() + sizeof(Event) +
+                       (event.output ? sizeof(CWrittenOutput) + event.output->m_strPath.size() : 0);
     state.events.push_back(std::move(event));
     if (file == m_nHead) {
         m_runWakes.notify_one();

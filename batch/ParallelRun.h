@@ -9,10 +9,12 @@
 #pragma once
 
 #include "batch/RunPlan.h"
+#include "model/RewriteEvents.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,12 +39,13 @@ private:
         Kind kind;
         int value; // the record's level, the message's type
         std::string text;
+        std::unique_ptr<CWrittenOutput> output; // OutputWritten's
     };
     struct FileState {
         std::vector<Event> events; // not passed on yet
         std::size_t heldBytes = 0;
         bool done = false;
-        bool failed = false;
+        std::string failure; // why the file failed; empty when it did not
     };
     class CFileRecorder;
 
@@ -57,8 +60,8 @@ private:
     void PassOn(const std::vector<Event>& events);
 
     void Work();
-    // Rewrites one file on a worker; true when it failed.
-    bool RewriteFile(std::size_t file);
+    // Rewrites one file on a worker; returns why it failed, empty when it did not.
+    std::string RewriteFile(std::size_t file);
     void Add(std::size_t file, Event event);
 
     CTarvolinCore& m_core;

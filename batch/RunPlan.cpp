@@ -4,7 +4,6 @@
 #include "platform/FileSystem.h"
 #include "platform/SplitPath.h"
 #include "platform/TextUtil.h"
-#include "transformfile/WildcardMatch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -108,17 +107,9 @@ CRunPlan::CRunPlan(std::span<const std::string> sources, const std::string& dest
         m_runsAlone[i] = std::any_of(keys.begin(), keys.end(), [&runWriteKeys](const std::string& key) {
             return std::find(runWriteKeys.begin(), runWriteKeys.end(), key) != runWriteKeys.end();
         });
-        const SplitPathParts parts = SplitPath(sources[i]);
-        const std::string modelName = ToLower(parts.fname);
-        if (!modelName.empty()) {
-            for (const CTransformGroup& group : groups) {
-                if (WildcardMatch(group.m_strMatch, modelName)) {
-                    const std::string output =
-                        destDir + "/" + OutputNameFor(modelName, group.m_strSubstitute) + parts.ext;
-                    for (std::string& key : fileKeys.OutputKeys(output)) {
-                        keys.push_back(std::move(key));
-                    }
-                }
+        for (const CPlannedOutput& output : PlanOutputsByName(sources[i], destDir, groups)) {
+            for (std::string& key : fileKeys.OutputKeys(output.m_strPath)) {
+                keys.push_back(std::move(key));
             }
         }
         std::vector<std::size_t>& waits = m_waits[i];

@@ -2,6 +2,8 @@
 
 #include "batch/ParallelRun.h"
 #include "model/ModelRewriter.h"
+#include "model/OutputName.h"
+#include "model/RewriteFailure.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -63,6 +65,9 @@ void CTarvolinCore::OnGo() {
     theLog.WriteResourceLine(1, IDS_PROCESSING);
     const bool finished =
         m_nJobs > 1 && m_nSourceFiles > 1 ? CParallelRun(*this).Run() : ProcessFilesInTurn();
+    if (!finished && m_bRecordOutputs) {
+        RecordSourcesNotBegun();
+    }
     SetStatus(IDS_READY);
     theLog.WriteResourceLine(1, IDS_FINISHED);
     if (finished) {
@@ -73,15 +78,15 @@ void CTarvolinCore::OnGo() {
 bool CTarvolinCore::ProcessFilesInTurn() {
     for (int i = 0; i < m_nSourceFiles; ++i) {
         const std::string& sourcePath = m_arrSourceFiles[static_cast<std::size_t>(i)];
-        BeginSourceFile();
-        bool failed = false;
+        BeginSourceFile(sourcePath);
+        std::string failure;
         try {
             ProcessSourceFile(sourcePath);
         } catch (...) {
             // Whatever one file did, the run goes on with the next; the error's own text is not shown.
-            failed = true;
+            failure = DescribeRewriteFailure(std::current_exception(), sourcePath);
         }
-        EndSourceFile(sourcePath, failed);
+        EndSourceFile(sourcePath, failure);
         if (IsCancelRequested()) {
             ReportCancelled();
             return false;
@@ -90,16 +95,34 @@ bool CTarvolinCore::ProcessFilesInTurn() {
     return true;
 }
 
-void CTarvolinCore::BeginSourceFile() {
+void CTarvolinCore::BeginSourceFile(const std::string& sourcePath) {
     if (m_pProgress) {
         m_pProgress->Step();
     }
     ++m_lastRun.m_nSourcesStarted;
+    m_strCurrentSource = sourcePath;
+    m_nWrittenOfSource = 0;
 }
 
-void CTarvolinCore::EndSourceFile(const std::string& sourcePath, bool failed) {
-    if (failed) {
+void CTarvolinCore::OutputWritten(const CWrittenOutput& output) {
+    ++m_lastRun.m_nOutputsWritten;
+    ++m_nWrittenOfSource;
+    if (m_bRecordOutputs) {
+        OnOutputRecord({m_strCurrentSource,
+                        static_cast<int>(output.m_nGroup),
+                        output.m_strPath,
+                        COutputRecord::EStatus::Written,
+                        {},
+                        output.m_counts});
+    }
+}
+
+void CTarvolinCore::EndSourceFile(const std::string& sourcePath, const std::string& failure) {
+    if (!failure.empty()) {
         m_lastRun.m_arrFailedFiles.push_back(sourcePath);
+        if (m_bRecordOutputs) {
+            RecordFailedSource(sourcePath, failure);
+        }
         AfxMessageBox("Error processing files.");
     }
     if (m_pProgress) {
@@ -110,6 +133,39 @@ void CTarvolinCore::EndSourceFile(const std::string& sourcePath, bool failed) {
 void CTarvolinCore::ReportCancelled() {
     m_lastRun.m_bCancelled = true;
     ShowMessageBox("Processing cancelled.", MB_OK);
+}
+
+void CTarvolinCore::RecordFailedSource(const std::string& sourcePath, const std::string& failure) {
+    // The outputs before the failing group are in place, the failing one and the later ones are not,
+    // as when each group reads the source in turn.
+    const std::vector<CPlannedOutput> planned = PlanOutputsByName(sourcePath, m_strDestDir, TransformTable());
+    if (m_nWrittenOfSource >= planned.size()) {
+        OnOutputRecord({sourcePath, -1, {}, COutputRecord::EStatus::Failed, failure, {}});
+        return;
+    }
+    for (std::size_t i = m_nWrittenOfSource; i < planned.size(); ++i) {
+        const bool failed = i == m_nWrittenOfSource;
+        OnOutputRecord({sourcePath,
+                        static_cast<int>(planned[i].m_nGroup),
+                        planned[i].m_strPath,
+                        failed ? COutputRecord::EStatus::Failed : COutputRecord::EStatus::Skipped,
+                        failed ? failure : "an earlier group of the source failed",
+                        {}});
+    }
+}
+
+void CTarvolinCore::RecordSourcesNotBegun() {
+    for (int i = m_lastRun.m_nSourcesStarted; i < m_nSourceFiles; ++i) {
+        const std::string& sourcePath = m_arrSourceFiles[static_cast<std::size_t>(i)];
+        for (const CPlannedOutput& output : PlanOutputsByName(sourcePath, m_strDestDir, TransformTable())) {
+            OnOutputRecord({sourcePath,
+                            static_cast<int>(output.m_nGroup),
+                            output.m_strPath,
+                            COutputRecord::EStatus::Skipped,
+                            "the run was cancelled",
+                            {}});
+        }
+    }
 }
 
 void CTarvolinCore::ReportFinished() {
@@ -145,10 +201,6 @@ void CTarvolinCore::CShownOutputs::OnOutputStarting(const std::string& fileName)
     const std::string text = "Processing " + fileName;
     m_core.ShowStatusText(text);
     theLog.WriteLine(1, text);
-}
-
-void CTarvolinCore::CShownOutputs::OnOutputWritten() {
-    ++m_core.m_lastRun.m_nOutputsWritten;
 }
 
 void CTarvolinCore::SetStatus(UINT id) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "batch/BatchProgress.h"
+#include "batch/OutputRecord.h"
 #include "model/ModelRewriter.h"
 #include "model/ProtectedFiles.h"
 #include "model/RewriteEvents.h"
@@ -73,6 +74,9 @@ public:
     int m_nJobs = 1;
     // The most outputs written from one read of a source; 1 reads the source once per group.
     std::size_t m_nMaxOutputsPerPass = CModelRewriter::kMaxOutputsPerPass;
+    // OnOutputRecord hears of every pair of a source and a group of the run (tarvolin-batch -v and
+    // --report); otherwise the run makes no records.
+    bool m_bRecordOutputs = false;
 
     CBatchSummary m_lastRun;
     // The open run log and the loaded transformation file, found when the run starts.
@@ -83,9 +87,12 @@ public:
 
     // The steps of the run around one source file, for the run in turn and the parallel one alike.
     // Steps the progress and counts the file as started.
-    void BeginSourceFile();
+    void BeginSourceFile(const std::string& sourcePath);
+    // An output of the file begun last is in place: counted, and recorded.
+    void OutputWritten(const CWrittenOutput& output);
+    // failure: DescribeRewriteFailure's words for a file that failed, empty for one that did not.
     // "Error processing files." for a failed file, then the pause between files that takes a cancel.
-    void EndSourceFile(const std::string& sourcePath, bool failed);
+    void EndSourceFile(const std::string& sourcePath, const std::string& failure);
     // "Processing cancelled.": the run ends after the files begun.
     void ReportCancelled();
     bool IsCancelRequested() const { return m_pProgress && m_pProgress->IsCancelRequested(); }
@@ -106,19 +113,30 @@ protected:
     virtual std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) = 0;
     // The message that ends a run that was not cancelled; the command line shows it after its summary.
     virtual void ReportFinished();
+    // With m_bRecordOutputs, on the run's thread and in the order of the run: each output as it is put
+    // in place, each failed file's pairs not written at its end, and after a cancel the pairs of the
+    // files not begun.
+    virtual void OnOutputRecord(const COutputRecord&) {}
 
 private:
     // The source files one after the other; false when a cancel ended the run.
     bool ProcessFilesInTurn();
+    // The failed file's pairs from the first not written on: that one failed, the later ones skipped.
+    void RecordFailedSource(const std::string& sourcePath, const std::string& failure);
+    // The pairs of the files after the last one begun, skipped by a cancel.
+    void RecordSourcesNotBegun();
 
     // Shows and logs each output as the run writes it, and counts it.
     class CShownOutputs : public IRewriteEvents {
     public:
         explicit CShownOutputs(CTarvolinCore& core) : m_core(core) {}
         void OnOutputStarting(const std::string& fileName) override;
-        void OnOutputWritten() override;
+        void OnOutputWritten(const CWrittenOutput& output) override { m_core.OutputWritten(output); }
 
     private:
         CTarvolinCore& m_core;
     };
+
+    std::string m_strCurrentSource;
+    std::size_t m_nWrittenOfSource = 0;
 };

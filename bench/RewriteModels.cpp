@@ -22,7 +22,7 @@ namespace {
 class CUnheardOutputs : public IRewriteEvents {
 public:
     void OnOutputStarting(const std::string&) override {}
-    void OnOutputWritten() override {}
+    void OnOutputWritten(const CWrittenOutput&) override {}
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/BatchCommand.h"
 
+#include "cli/CountsLine.h"
 #include "cli/Interrupt.h"
 #include "cli/PreviewCommand.h"
 #include "cli/SourceList.h"
@@ -8,8 +9,10 @@
 #include "geometry/TransformListing.h"
 #include "model/ModelRewriter.h"
 #include "platform/MessageBox.h"
+#include "platform/SplitPath.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
+#include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
 
 #include <cstdio>
@@ -112,10 +115,24 @@ ExitStatus CBatchCommand::PrintPlan() {
 
 ExitStatus CBatchCommand::RunBatch() {
     SetRunActive();
+    m_bRecordOutputs = m_commandLine.m_bVerbose || m_commandLine.m_bReport;
+    if (m_commandLine.m_bReport && !CreateReport()) {
+        CloseDown(FolderMemory::Skip);
+        return ExitStatus::Usage;
+    }
     OnGo();
     if (m_lastRun.m_bRefused) {
         CloseDown(FolderMemory::Skip);
         return ExitStatus::Usage;
+    }
+    bool reportFailed = false;
+    if (m_report) {
+        try {
+            m_report->Commit(m_lastRun.m_bCancelled);
+        } catch (const CFileException&) {
+            m_console.Message("cannot write the report " + m_report->Path());
+            reportFailed = true;
+        }
     }
     for (const std::string& path : m_lastRun.m_arrFailedFiles) {
         m_console.Message("failed: " + path);
@@ -130,6 +147,38 @@ ExitStatus CBatchCommand::RunBatch() {
     if (m_lastRun.m_bCancelled) {
         return ExitStatus::Cancelled;
     }
-    return !m_lastRun.m_arrFailedFiles.empty() || m_nRejectedGroups > 0 ? ExitStatus::Failure
-                                                                        : ExitStatus::Success;
+    return !m_lastRun.m_arrFailedFiles.empty() || m_nRejectedGroups > 0 || reportFailed ? ExitStatus::Failure
+                                                                                        : ExitStatus::Success;
+}
+
+bool CBatchCommand::CreateReport() {
+    // The report replaces no file the run reads: a source, the transformation file, the run log.
+    CProtectedFiles readByTheRun;
+    if (theLog.IsOpen()) {
+        readByTheRun.AddOpenFile(theLog.GetHandle());
+    }
+    readByTheRun.AddPath(m_strTransformFile);
+    for (const std::string& source : m_arrSourceFiles) {
+        readByTheRun.AddPath(source);
+    }
+    m_report.emplace(m_commandLine.m_strReportFile);
+    if (!m_report->Create(readByTheRun.Identities())) {
+        m_console.Message("cannot write the report " + m_report->Path());
+        m_report.reset();
+        return false;
+    }
+    return true;
+}
+
+void CBatchCommand::OnOutputRecord(const COutputRecord& record) {
+    if (m_commandLine.m_bVerbose && record.m_status == COutputRecord::EStatus::Written) {
+        const std::string name(FileNameOf(record.m_strOutputPath));
+        m_console.Message(name + ": " + CountsLine(record.m_counts));
+        if (record.m_counts.ChangesNothing()) {
+            m_console.Message("warning: " + name + ": the group changed nothing");
+        }
+    }
+    if (m_report) {
+        m_report->Add(record);
+    }
 }

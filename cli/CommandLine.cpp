@@ -5,7 +5,7 @@
 
 namespace {
 
-enum LongOnly { kList = 1000, kCheck, kPreview, kHelp, kVersion };
+enum LongOnly { kList = 1000, kCheck, kPreview, kReport, kHelp, kVersion };
 
 const option kOptions[] = {
     {"transforms", required_argument, nullptr, 't'},
@@ -13,6 +13,8 @@ const option kOptions[] = {
     {"jobs", required_argument, nullptr, 'j'},
     {"dry-run", no_argument, nullptr, 'n'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"report", required_argument, nullptr, kReport},
     {"list", no_argument, nullptr, kList},
     {"check", no_argument, nullptr, kCheck},
     {"preview", required_argument, nullptr, kPreview},
@@ -54,7 +56,7 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     opterr = 0;
     optind = 1;
     for (;;) {
-        const int code = getopt_long(argc, argv, ":t:d:j:nq", kOptions, nullptr);
+        const int code = getopt_long(argc, argv, ":t:d:j:nqv", kOptions, nullptr);
         if (code == -1) {
             break;
         }
@@ -74,6 +76,13 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
             break;
         case 'q':
             commandLine.m_bQuiet = true;
+            break;
+        case 'v':
+            commandLine.m_bVerbose = true;
+            break;
+        case kReport:
+            commandLine.m_bReport = true;
+            commandLine.m_strReportFile = optarg;
             break;
         case kList:
             commandLine.m_bList = true;
@@ -109,6 +118,12 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
     if (commandLine.m_bCheck && (commandLine.m_bList || commandLine.m_bDryRun)) {
         throw CUsageError("--check cannot be combined with --list or --dry-run (see --help)");
     }
+    if ((commandLine.m_bVerbose || commandLine.m_bReport) &&
+        (commandLine.m_bCheck || commandLine.m_bList || commandLine.m_bDryRun || commandLine.m_bPreview)) {
+        throw CUsageError(std::string(commandLine.m_bVerbose ? "-v" : "--report") +
+                          " tells of a run: it cannot be combined with --check, --list, --dry-run or "
+                          "--preview (see --help)");
+    }
     if (commandLine.m_bList || commandLine.m_bCheck) {
         return commandLine;
     }
@@ -131,6 +146,9 @@ std::string UsageText(const std::string& defaultFile) {
            "  -n, --dry-run          print SOURCE -> OUTPUT per source file and matching group; write "
            "nothing\n"
            "  -q, --quiet            no progress bar\n"
+           "  -v, --verbose          after each output, a line of what its group did to its lines, and a\n"
+           "                         warning for an output the group changed nothing in\n"
+           "      --report FILE      write a JSON record of each source and group of the run to FILE\n"
            "      --list             print the transform listing and exit\n"
            "      --check            print what will not work as meant, one FILE:LINE: finding a line;\n"
            "                         with SOURCEs also what each group selects and writes; write nothing\n"
@@ -143,7 +161,8 @@ std::string UsageText(const std::string& defaultFile) {
            defaultFile +
            "\n"
            "A SOURCE that is a folder stands for its *.mdl files, sorted by name.\n"
-           "Exit status: 0 all done, 1 a source file failed or a group was rejected,\n"
-           "2 nothing done (usage, transformation file, sources or destination), 130 cancelled;\n"
+           "Exit status: 0 all done, 1 a source file failed, a group was rejected or the report was\n"
+           "not put in place, 2 nothing done (usage, transformation file, sources, destination or\n"
+           "report file), 130 cancelled;\n"
            "with --check: 0 nothing found, 1 findings, 2 usage or an unreadable transformation file.\n";
 }

@@ -1,5 +1,6 @@
-// tarvolin-batch's command line: [-t FILE] [-d DIR] [-j N] [-n] [-q] [--list] [--check] [--preview DIR]
-// [--] SOURCE... Parsed with getopt_long; a usage error is a CUsageError carrying its one-line message.
+// tarvolin-batch's command line: [-t FILE] [-d DIR] [-j N] [-n] [-q] [-v] [--report FILE] [--list]
+// [--check] [--preview DIR] [--] SOURCE... Parsed with getopt_long; a usage error is a CUsageError
+// carrying its one-line message.
 #pragma once
 
 #include <stdexcept>
@@ -12,6 +13,11 @@ struct CCommandLine {
     std::string m_strDestDir;
     bool m_bDryRun = false;
     bool m_bQuiet = false;
+    // -v: a line of counts after each output, and a warning for an output its group changed nothing in.
+    bool m_bVerbose = false;
+    // --report: a JSON record of every pair of a source and a group of the run, written to this file.
+    bool m_bReport = false;
+    std::string m_strReportFile;
     // -j: how many source files are rewritten at the same time; 0 when not given (one per processor).
     int m_nJobs = 0;
     bool m_bList = false;

@@ -60,7 +60,7 @@ bool EveryNewlineEndsACrLf(std::string_view bytes) {
 class CUnheardOutputs : public IRewriteEvents {
 public:
     void OnOutputStarting(const std::string&) override {}
-    void OnOutputWritten() override {}
+    void OnOutputWritten(const CWrittenOutput&) override {}
 };
 
 std::size_t EntriesIn(const std::string& folder) {

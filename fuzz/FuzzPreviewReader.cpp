@@ -1,6 +1,7 @@
 // The preview's model reader and picture on arbitrary model bytes, over groups that move vertices
 // inside a box, texture vertices under one bitmap and node positions, in the order a run takes them.
-// Whatever the bytes: the preview fails a source exactly when the rewriter's pass fails it, and every
+// Whatever the bytes: the preview fails a source exactly when the rewriter's pass fails it, counts
+// what the pass counts for each output it writes (also when one read writes every output), and every
 // picture is valid text (UTF-8 without control characters but LF) below 2,000,000 bytes.
 #include "FuzzEnvironment.h"
 #include "model/ModelRewriter.h"
@@ -12,6 +13,15 @@
 #include <vector>
 
 namespace {
+
+// The counts of each output written, in order.
+class CCountedOutputs : public IRewriteEvents {
+public:
+    void OnOutputStarting(const std::string&) override {}
+    void OnOutputWritten(const CWrittenOutput& output) override { m_counts.push_back(output.m_counts); }
+
+    std::vector<CRewriteCounts> m_counts;
+};
 
 std::vector<CTransformGroup> MakeGroups() {
     std::vector<CTransformGroup> groups(3, DefaultTransformGroup("", ""));
@@ -68,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CModelRewriter rewriter(source, out, CProtectedFiles());
     CPreviewReader reader(source);
+    std::vector<CRewriteCounts> previewCounts;
     bool first = true;
     for (const CTransformGroup& group : groups) {
         bool runFailed = false;
@@ -95,7 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (runFailed) {
             break;
         }
+        previewCounts.push_back(model.m_counts);
     }
+    CCountedOutputs together;
+    try {
+        CModelRewriter allGroups(source, environment.EmptyFolder("together"), CProtectedFiles());
+        allGroups.ProcessGroups(groups, together, CModelRewriter::kMaxOutputsPerPass);
+    } catch (const CException&) {
+        // The outputs before the failing group are written and counted, as above.
+    }
+    FuzzCheck(together.m_counts == previewCounts, "the preview and the pass count lines differently");
     environment.TakeMessageCount();
     return 0;
 }

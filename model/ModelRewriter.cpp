@@ -124,11 +124,12 @@ std::size_t CModelRewriter::ProcessGroupsPass(std::span<const CTransformGroup> g
         openFailed = false;
     }
     for (std::size_t c = 0; c < m_nLive; ++c) {
+        COutputChannel& channel = *m_channels[c];
         if (c > 0) {
-            events.OnOutputStarting(m_channels[c]->FileName());
+            events.OnOutputStarting(channel.FileName());
         }
-        m_channels[c]->Commit();
-        events.OnOutputWritten();
+        channel.Commit();
+        events.OnOutputWritten({channel.GroupIndex(), channel.OutputPath(), channel.Counts()});
     }
     if (m_passFailure) {
         events.OnOutputStarting(m_channels[m_nLive]->FileName());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "geometry/TransformGroup.h"
+#include "model/ModelLineRules.h"
 #include "model/OutputChannel.h"
 #include "model/ProtectedFiles.h"
 #include "model/RewriteEvents.h"
@@ -52,10 +53,11 @@ public:
 
     // Every group of groups that selects the source, in table order, as OpenOutput and ProcessFile would
     // run them one after the other, but with up to maxOutputsPerPass (at most kMaxOutputsPerPass)
-    // outputs written from one read of the source. events hears of each output where the group-by-group run
-    // announces it (before its pass) and puts it in place. Errors leave as there: the outputs of the groups
-    // before a failing one are in place, that group's and the later ones' are not. Several outputs per pass
-    // write the run log's per-line records out of order, so a run that keeps them (threshold 2) passes 1.
+    // outputs written from one read of the source. events hears of each output where the group-by-group
+    // run announces it (before its pass) and puts it in place, with the counts of its pass. Errors leave
+    // as there: the outputs of the groups before a failing one are in place, that group's and the later
+    // ones' are not. Several outputs per pass write the run log's per-line records out of order, so a
+    // run that keeps them (threshold 2) passes 1.
     void ProcessGroups(std::span<const CTransformGroup> groups, IRewriteEvents& events,
                        std::size_t maxOutputsPerPass);
     // Whether the source is one of files (by identity, so through links too).
@@ -128,11 +130,12 @@ private:
     std::vector<std::size_t> m_vertexShare;
     std::vector<std::size_t> m_textureShare;
     std::vector<std::size_t> m_positionShare;
-    // For the line being written: what each channel that formats it for others wrote (empty: the line
-    // as read), and the record its texture vertex gives. Kept here so that no line clears them.
+    // For the line being written: each channel's outcome and, where it moved the line, what it wrote,
+    // which the channels that share its work take. Kept here so that no line clears them.
     std::array<std::string_view, kMaxOutputsPerPass> m_written;
-    enum class Record { None, SkippingBitmap, OutOfRange };
-    std::array<Record, kMaxOutputsPerPass> m_records{};
+    std::array<EVertexLine, kMaxOutputsPerPass> m_vertexOutcomes{};
+    std::array<ETextureVertexLine, kMaxOutputsPerPass> m_textureOutcomes{};
+    std::array<EPositionLine, kMaxOutputsPerPass> m_positionOutcomes{};
     // Some channel's output name differs from the model name, so lines holding it change.
     bool m_bRenames = false;
     // Some channel's group changes vertices (texture vertices); else their blocks are copied.

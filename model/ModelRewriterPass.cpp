@@ -2,11 +2,12 @@
 // Each line is read, split and parsed once; a vertex, texture-vertex or position line is computed and
 // formatted once for all the groups that would write it alike.
 #include "model/FixedLineFormat.h"
+#include "model/LineNumbers.h"
+#include "model/ModelLineRules.h"
 #include "model/ModelRewriter.h"
 #include "model/SubstituteModelName.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
-#include "platform/NumberText.h"
 #include "platform/TextUtil.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
@@ -17,40 +18,6 @@ namespace {
 
 using Row = CTransformGroup::Row;
 
-// The first token equals keyword (lowercase) once lowercased.
-bool IsKeyword(std::string_view token, std::string_view keyword) {
-    if (token.size() != keyword.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        if (AsciiLower(token[i]) != keyword[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// What follows the first token, so that a keyword in any case still has its numbers read.
-std::string_view AfterFirstToken(std::string_view text) {
-    std::size_t pos = 0;
-    NextToken(text, pos);
-    return text.substr(pos);
-}
-
-// Three numbers as " %lf %lf %lf" reads them, into p = [x y z 1]; false when the text holds fewer.
-bool ReadThreeNumbers(std::string_view text, Row& p) {
-    const char* next = text.data();
-    const char* const end = next + text.size();
-    for (int i = 0; i < 3; ++i) {
-        next = ParseDouble(next, end, p[i]);
-        if (next == nullptr) {
-            return false;
-        }
-    }
-    p[3] = 1.0;
-    return true;
-}
-
 const CFixedLineFormat& VertexLineFormat() {
     static const CFixedLineFormat format(IDS_VERTEX_LINE);
     return format;
@@ -60,29 +27,6 @@ const CFixedLineFormat& PositionLineFormat() {
     static const CFixedLineFormat format(IDS_POSITION_LINE);
     return format;
 }
-
-// The numbers of a line, read the first time a group needs them.
-class CLineNumbers {
-public:
-    explicit CLineNumbers(std::string_view text) : m_text(text) {}
-    // False when the text holds fewer than three numbers.
-    bool Get(Row& p) {
-        if (!m_bRead) {
-            m_bRead = true;
-            m_bValid = ReadThreeNumbers(m_text, m_values);
-        }
-        for (int i = 0; i < 4; ++i) {
-            p[i] = m_values[i];
-        }
-        return m_bValid;
-    }
-
-private:
-    std::string_view m_text;
-    Row m_values{};
-    bool m_bRead = false;
-    bool m_bValid = false;
-};
 
 } // namespace
 
@@ -125,8 +69,8 @@ void CModelRewriter::FindSharedWork() {
     m_bMovesTextureVertices = false;
     for (std::size_t c = 0; c < count; ++c) {
         const CTransformGroup& group = m_channels[c]->Group();
-        m_bMovesVertices = m_bMovesVertices || !group.AreVertexTransformsIdentity();
-        m_bMovesTextureVertices = m_bMovesTextureVertices || !group.AreTextureTransformsIdentity();
+        m_bMovesVertices = m_bMovesVertices || m_channels[c]->Rules().MovesVertices();
+        m_bMovesTextureVertices = m_bMovesTextureVertices || m_channels[c]->Rules().MovesTextureVertices();
         m_vertexShare[c] = m_textureShare[c] = m_positionShare[c] = c;
         for (std::size_t e = c; e-- > 0;) {
             const CTransformGroup& earlier = m_channels[e]->Group();
@@ -146,30 +90,36 @@ void CModelRewriter::FindSharedWork() {
 
 void CModelRewriter::ProcessLine(std::string_view line) {
     std::size_t pos = 0;
-    const std::string_view token = NextToken(line, pos);
-    if (IsKeyword(token, "verts")) {
+    switch (ClassifyModelLine(line, pos)) {
+    case EModelLine::Verts:
         WriteLineToAll(line);
         ProcessBlock(TrimLeftBlanks(line), Block::Vertex);
-    } else if (IsKeyword(token, "tverts")) {
+        break;
+    case EModelLine::TVerts:
         WriteLineToAll(line);
         ProcessBlock(TrimLeftBlanks(line), Block::TextureVertex);
-    } else if (IsKeyword(token, "bitmap")) {
+        break;
+    case EModelLine::Bitmap:
         // The source's own name, before substitution, is what texture blocks are compared with.
         m_strBitmap = NextToken(line, pos);
         MakeLower(m_strBitmap);
         m_bBitmapSeen = true;
         WriteSubstitutedLineToAll(line);
-    } else if (IsKeyword(token, "position")) {
+        break;
+    case EModelLine::Position:
         TransformPositionLine(line);
-    } else if (IsKeyword(token, "filedependancy")) {
+        break;
+    case EModelLine::FileDependancy:
         WriteLineToAll(line);
-    } else {
+        break;
+    case EModelLine::Ordinary:
         WriteSubstitutedLineToAll(line);
+        break;
     }
 }
 
 void CModelRewriter::ProcessBlock(std::string_view header, Block block) {
-    const int count = LeadingInt(AfterFirstToken(header));
+    const int count = BlockLineCount(header);
     // The header views the read buffer, which the block's own lines reuse.
     m_strBlockHeader.assign(header);
     if (block == Block::TextureVertex && count > 0) {
@@ -197,6 +147,15 @@ void CModelRewriter::ProcessBlock(std::string_view header, Block block) {
             TransformTextureVertexLine(line);
         }
     }
+    if (copied && count > 0) {
+        // Every line of the block was copied unread for every output still written.
+        for (std::size_t c = 0; c < m_nLive; ++c) {
+            CRewriteCounts& counts = m_channels[c]->Counts();
+            std::int64_t& unparsed =
+                block == Block::Vertex ? counts.m_nVerticesUnparsed : counts.m_nTextureVerticesUnparsed;
+            unparsed += count;
+        }
+    }
     if (theLog.Records(2)) {
         const std::string_view logText =
             block == Block::Vertex ? "Successfully processed " : "Successfully processed texture ";
@@ -211,8 +170,7 @@ void CModelRewriter::LeaveBitmapCarryOverToALaterPass() {
         return;
     }
     for (std::size_t c = 1; c < m_nLive; ++c) {
-        const CTransformGroup& group = m_channels[c]->Group();
-        if (!group.AreTextureTransformsIdentity() && group.m_bHasTBitmap) {
+        if (m_channels[c]->Rules().MovesTextureVertices() && m_channels[c]->Group().m_bHasTBitmap) {
             StopOutputsFrom(c, nullptr);
             return;
         }
@@ -222,85 +180,75 @@ void CModelRewriter::LeaveBitmapCarryOverToALaterPass() {
 void CModelRewriter::TransformVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
     auto& written = m_written;
+    auto& outcomes = m_vertexOutcomes;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_vertexShare[c];
         if (share == c) {
-            const CTransformGroup& group = channel.Group();
             Row p;
-            // A group that moves no vertex leaves the line unparsed, byte for byte.
-            if (!group.AreVertexTransformsIdentity() && numbers.Get(p) &&
-                channel.VertexTransforms().ApplyInBox(p)) {
+            outcomes[c] = channel.Rules().Vertex(numbers, p);
+            if (outcomes[c] == EVertexLine::Moved) {
                 written[c] = channel.WriteFormatted(VertexLineFormat(), p);
             } else {
-                written[c] = {};
+                // A line the group does not move is written byte for byte as read.
                 channel.WriteLine(line);
             }
-        } else if (written[share].empty()) {
-            channel.WriteLine(line);
-        } else {
+        } else if (outcomes[share] == EVertexLine::Moved) {
             channel.WriteBytes(written[share]);
+        } else {
+            channel.WriteLine(line);
         }
+        Tally(channel.Counts(), outcomes[share]);
     });
 }
 
 void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
     auto& written = m_written;
-    auto& records = m_records;
+    auto& outcomes = m_textureOutcomes;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_textureShare[c];
         if (share == c) {
-            written[c] = {};
-            records[c] = Record::None;
-            const CTransformGroup& group = channel.Group();
             Row t;
-            // The line as read, unless the group moves texture vertices of this bitmap and the line
-            // holds three numbers inside the texture box.
-            const bool moves = !group.AreTextureTransformsIdentity();
-            if (moves && group.m_bHasTBitmap && group.m_strTBitmap != m_strBitmap) {
-                records[c] = Record::SkippingBitmap;
-            } else if (moves && numbers.Get(t)) {
-                if (channel.TextureTransforms().ApplyInBox(t)) {
-                    written[c] = channel.WriteFormatted(VertexLineFormat(), t);
-                } else {
-                    records[c] = Record::OutOfRange;
-                }
-            }
-            if (written[c].empty()) {
+            outcomes[c] = channel.Rules().TextureVertex(numbers, m_strBitmap, t);
+            if (outcomes[c] == ETextureVertexLine::Moved) {
+                written[c] = channel.WriteFormatted(VertexLineFormat(), t);
+            } else {
                 channel.WriteLine(line);
             }
-        } else if (written[share].empty()) {
-            channel.WriteLine(line);
-        } else {
+        } else if (outcomes[share] == ETextureVertexLine::Moved) {
             channel.WriteBytes(written[share]);
+        } else {
+            channel.WriteLine(line);
         }
-        if (records[share] == Record::SkippingBitmap) {
+        Tally(channel.Counts(), outcomes[share]);
+        if (outcomes[share] == ETextureVertexLine::OtherBitmap) {
             theLog.WriteLine(2, "Texture skipping bitmap ", m_strBitmap);
-        } else if (records[share] == Record::OutOfRange) {
+        } else if (outcomes[share] == ETextureVertexLine::OutsideBox) {
             theLog.WriteLine(2, "Texture vertex out of range ", line);
         }
     });
 }
 
 void CModelRewriter::TransformPositionLine(std::string_view line) {
-    CLineNumbers numbers(AfterFirstToken(TrimLeftBlanks(line)));
+    CLineNumbers numbers(PositionNumbersText(line));
     auto& written = m_written;
+    auto& outcomes = m_positionOutcomes;
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
         const std::size_t share = m_positionShare[c];
         if (share == c) {
             Row p;
-            if (numbers.Get(p)) {
-                channel.PositionTransform().Apply(p);
-                written[c] = channel.WriteFormatted(PositionLineFormat(), p);
-            } else {
-                written[c] = {};
+            outcomes[c] = channel.Rules().Position(numbers, p);
+            if (outcomes[c] == EPositionLine::Unparsed) {
                 channel.WriteLine(line);
+            } else {
+                written[c] = channel.WriteFormatted(PositionLineFormat(), p);
             }
-        } else if (written[share].empty()) {
+        } else if (outcomes[share] == EPositionLine::Unparsed) {
             channel.WriteLine(line);
         } else {
             channel.WriteBytes(written[share]);
         }
+        Tally(channel.Counts(), outcomes[share]);
     });
 }
 

@@ -7,17 +7,8 @@
 
 COutputChannel::COutputChannel(const CTransformGroup& group, std::size_t groupIndex, std::string outputName,
                                std::string outputPath)
-    : m_nGroupIndex(groupIndex), m_strOutputName(std::move(outputName)),
-      m_strOutputPath(std::move(outputPath)) {
-    SetGroup(group);
-}
-
-void COutputChannel::SetGroup(const CTransformGroup& group) {
-    m_pGroup = &group;
-    m_vertexTransforms = CTransformChain::Vertex(group);
-    m_textureTransforms = CTransformChain::TextureVertex(group);
-    m_positionTransform = CTransformChain::Position(group);
-}
+    : m_rules(group), m_nGroupIndex(groupIndex), m_strOutputName(std::move(outputName)),
+      m_strOutputPath(std::move(outputPath)) {}
 
 bool COutputChannel::Create(std::span<const FileIdentity> protectedFiles) {
     return m_file.Create(m_strOutputPath, protectedFiles);
@@ -51,6 +42,7 @@ void COutputChannel::WriteBytes(std::string_view bytes) {
 
 void COutputChannel::WriteSubstitutedLine(std::string_view line, std::string_view modelName) {
     if (SubstituteModelNameInto(m_strSubstituted, line, modelName, m_strOutputName)) {
+        ++m_counts.m_nNamesReplaced;
         WriteLine(m_strSubstituted);
     } else {
         WriteLine(line);

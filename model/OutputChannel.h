@@ -1,11 +1,13 @@
-// COutputChannel: one output of a pass over a source: the group it is written for, its names, the file
-// (written safely, put in place by Commit), and the ways a line goes into it. One read of the source
-// can feed several channels, one per group that selects the source.
+// COutputChannel: one output of a pass over a source: the group it is written for (with its line
+// rules), its names, the file (written safely, put in place by Commit), the ways a line goes into it,
+// and the counts of what the pass did to its lines. One read of the source can feed several channels,
+// one per group that selects the source.
 #pragma once
 
-#include "geometry/TransformChain.h"
 #include "geometry/TransformGroup.h"
 #include "model/FixedLineFormat.h"
+#include "model/GroupLineRules.h"
+#include "model/RewriteCounts.h"
 #include "platform/AtomicOutputFile.h"
 
 #include <cstddef>
@@ -26,12 +28,12 @@ public:
     // Drops the output; an older file at its path stays. Never throws.
     void Abandon() { m_file.Abandon(); }
 
-    const CTransformGroup& Group() const { return *m_pGroup; }
-    void SetGroup(const CTransformGroup& group);
-    // The group's products, prepared for the rows of a pass.
-    const CTransformChain& VertexTransforms() const { return m_vertexTransforms; }
-    const CTransformChain& TextureTransforms() const { return m_textureTransforms; }
-    const CTransformChain& PositionTransform() const { return m_positionTransform; }
+    const CTransformGroup& Group() const { return m_rules.Group(); }
+    void SetGroup(const CTransformGroup& group) { m_rules = CGroupLineRules(group); }
+    const CGroupLineRules& Rules() const { return m_rules; }
+    // What the pass has done to the lines so far.
+    CRewriteCounts& Counts() { return m_counts; }
+    const CRewriteCounts& Counts() const { return m_counts; }
     std::size_t GroupIndex() const { return m_nGroupIndex; }
     const std::string& OutputPath() const { return m_strOutputPath; }
     // Without extension, lowercase: what replaces the model name in the lines.
@@ -44,17 +46,15 @@ public:
     void WriteLine(std::string_view line);
     // Bytes as they are (a formatted line brings its own CR LF).
     void WriteBytes(std::string_view bytes);
-    // The line with the model name replaced by the output name, and CR LF.
+    // The line with the model name replaced by the output name, and CR LF; counted when it changed.
     void WriteSubstitutedLine(std::string_view line, std::string_view modelName);
     // format filled with the first three values of p; returns the bytes written (with their CR LF),
     // which stay as they are until this channel's next write, for channels that write the same line.
     std::string_view WriteFormatted(const CFixedLineFormat& format, const CTransformGroup::Row& p);
 
 private:
-    const CTransformGroup* m_pGroup = nullptr;
-    CTransformChain m_vertexTransforms;
-    CTransformChain m_textureTransforms;
-    CTransformChain m_positionTransform;
+    CGroupLineRules m_rules;
+    CRewriteCounts m_counts;
     std::size_t m_nGroupIndex;
     std::string m_strOutputName;
     std::string m_strOutputPath;

@@ -1,5 +1,9 @@
 #include "model/OutputName.h"
 
+#include "platform/SplitPath.h"
+#include "platform/TextUtil.h"
+#include "transformfile/WildcardMatch.h"
+
 namespace {
 
 bool IsIgnoredInFileName(char ch) {
@@ -32,4 +36,21 @@ std::string OutputNameFor(std::string_view modelName, std::string_view substitut
         name.resize(p);
     }
     return name;
+}
+
+std::vector<CPlannedOutput> PlanOutputsByName(const std::string& sourcePath, const std::string& destDir,
+                                              std::span<const CTransformGroup> groups) {
+    std::vector<CPlannedOutput> outputs;
+    const SplitPathParts parts = SplitPath(sourcePath);
+    const std::string modelName = ToLower(parts.fname);
+    if (modelName.empty()) {
+        return outputs;
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (WildcardMatch(groups[g].m_strMatch, modelName)) {
+            outputs.push_back(
+                {g, destDir + "/" + OutputNameFor(modelName, groups[g].m_strSubstitute) + parts.ext});
+        }
+    }
+    return outputs;
 }

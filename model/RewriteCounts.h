@@ -25,5 +25,12 @@ struct CRewriteCounts {
     // Ordinary and bitmap lines in which the model's name was replaced by the output's.
     std::int64_t m_nNamesReplaced = 0;
 
+    // Nothing moved, placed or renamed: the output holds the source's lines (positions rewritten in the
+    // fixed form as the only change).
+    bool ChangesNothing() const {
+        return m_nVerticesMoved == 0 && m_nTextureVerticesMoved == 0 && m_nPositionsMoved == 0 &&
+               m_nPositionsPlaced == 0 && m_nNamesReplaced == 0;
+    }
+
     bool operator==(const CRewriteCounts&) const = default;
 };

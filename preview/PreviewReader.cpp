@@ -1,5 +1,7 @@
 #include "preview/PreviewReader.h"
 
+#include "model/GroupLineRules.h"
+#include "model/LineNumbers.h"
 #include "model/ModelLineRules.h"
 #include "model/SubstituteModelName.h"
 #include "platform/FormatString.h"
@@ -40,7 +42,8 @@ class CPreviewPass {
 public:
     CPreviewPass(const CTransformGroup& group, const std::string& modelName, const std::string& outputName,
                  std::string& bitmap)
-        : m_group(group), m_modelName(modelName), m_outputName(outputName), m_bitmap(bitmap) {}
+        : m_group(group), m_rules(group), m_modelName(modelName), m_outputName(outputName), m_bitmap(bitmap) {
+    }
 
     void Run(CStdioFile& file);
     CPreviewModel& Model() { return m_model; }
@@ -66,6 +69,7 @@ private:
     void CountNameReplaced(std::string_view line);
 
     const CTransformGroup& m_group;
+    const CGroupLineRules m_rules;
     const std::string& m_modelName;
     const std::string& m_outputName;
     std::string& m_bitmap;
@@ -149,15 +153,16 @@ void CPreviewPass::Block(CStdioFile& file, std::string_view header, bool texture
 }
 
 void CPreviewPass::VertexLine(std::string_view line) {
+    CLineNumbers numbers(line);
     Row after;
-    const EVertexLine outcome = RewriteVertexLine(line, m_group, after);
+    const EVertexLine outcome = m_rules.Vertex(numbers, after);
     Tally(m_model.m_counts, outcome);
     if (m_bInAnimation) {
         return;
     }
     NodeVertex vertex{};
     Row before;
-    if (ReadThreeNumbers(line, before)) {
+    if (numbers.Get(before)) {
         vertex.m_before = ToPreviewPoint3(before);
         vertex.m_after = outcome == EVertexLine::Moved ? ToPreviewPoint3(after) : vertex.m_before;
         vertex.m_bMoved = outcome == EVertexLine::Moved;
@@ -177,15 +182,15 @@ void CPreviewPass::VertexLine(std::string_view line) {
 }
 
 void CPreviewPass::TextureVertexLine(std::string_view line) {
+    CLineNumbers numbers(line);
     Row after;
-    const ETextureVertexLine outcome = RewriteTextureVertexLine(line, m_group, m_bitmap, after);
+    const ETextureVertexLine outcome = m_rules.TextureVertex(numbers, m_bitmap, after);
     Tally(m_model.m_counts, outcome);
-    if (m_bInAnimation || m_group.AreTextureTransformsIdentity() ||
-        outcome == ETextureVertexLine::OtherBitmap) {
+    if (m_bInAnimation || !m_rules.MovesTextureVertices() || outcome == ETextureVertexLine::OtherBitmap) {
         return;
     }
     Row before;
-    if (!ReadThreeNumbers(line, before)) {
+    if (!numbers.Get(before)) {
         return;
     }
     const PreviewPoint2 from{before[0], before[1]};
@@ -200,11 +205,12 @@ void CPreviewPass::TextureVertexLine(std::string_view line) {
 }
 
 void CPreviewPass::PositionLine(std::string_view line) {
+    CLineNumbers numbers(PositionNumbersText(line));
     Row after;
-    const EPositionLine outcome = RewritePositionLine(line, m_group, after);
+    const EPositionLine outcome = m_rules.Position(numbers, after);
     Tally(m_model.m_counts, outcome);
     Row before;
-    if (m_bInAnimation || outcome == EPositionLine::Unparsed || !ReadPositionNumbers(line, before)) {
+    if (m_bInAnimation || !numbers.Get(before)) {
         return;
     }
     const CPreviewVertex position{ToPreviewPoint3(before), ToPreviewPoint3(after),

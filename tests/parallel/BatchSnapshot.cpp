@@ -35,28 +35,38 @@ private:
     std::vector<std::string>& m_events;
 };
 
+std::string RecordText(const COutputRecord& record) {
+    static const char* const kStatus[] = {"written", "failed", "skipped"};
+    const CRewriteCounts& c = record.m_counts;
+    std::string text = "record " + record.m_strSource + " s" + std::to_string(record.m_nGroup) + " " +
+                       record.m_strOutputPath + " " + kStatus[static_cast<int>(record.m_status)] + " (" +
+                       record.m_strReason + ")";
+    for (const std::int64_t count :
+         {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
+          c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
+          c.m_nPositionsMoved, c.m_nPositionsPlaced, c.m_nPositionsKept, c.m_nPositionsUnparsed,
+          c.m_nNamesReplaced}) {
+        text += " " + std::to_string(count);
+    }
+    return text;
+}
+
 class CRecordedBatch : public CTarvolinCore {
 public:
     std::vector<std::string> m_events;
+    std::vector<COutputRecord> m_records;
 
 protected:
+    void OnOutputRecord(const COutputRecord& record) override {
+        m_events.push_back(RecordText(record));
+        m_records.push_back(record);
+    }
     bool UpdateData(bool) override { return true; }
     void OnSelectionCleared() override {}
     std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string&) override {
         return std::make_unique<CRecordedProgress>(m_events);
     }
 };
-
-void Materialize(const CBatchJob& job, const fs::path& folder) {
-    for (const auto& [path, bytes] : job.m_files) {
-        if (path.ends_with('/')) {
-            fs::create_directories(folder / path);
-        } else {
-            fs::create_directories((folder / path).parent_path());
-            WriteFileBytes(folder / path, bytes);
-        }
-    }
-}
 
 void Collect(const fs::path& root, std::map<std::string, std::string>& files) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -83,13 +93,24 @@ std::string Summary(const CBatchSummary& run) {
 
 } // namespace
 
+void MaterializeJob(const CBatchJob& job, const fs::path& folder) {
+    for (const auto& [path, bytes] : job.m_files) {
+        if (path.ends_with('/')) {
+            fs::create_directories(folder / path);
+        } else {
+            fs::create_directories((folder / path).parent_path());
+            WriteFileBytes(folder / path, bytes);
+        }
+    }
+}
+
 std::string CRunWay::Name() const {
     return std::to_string(m_nOutputsPerPass) + " outputs per read, -j " + std::to_string(m_nJobs);
 }
 
 CBatchSnapshot RunJob(const CBatchJob& job, const CRunWay& way) {
     const CTempDir scratch;
-    Materialize(job, scratch.Path());
+    MaterializeJob(job, scratch.Path());
     CBatchSnapshot snapshot;
     {
         const CCurrentFolder inScratch(scratch.Path());
@@ -103,12 +124,14 @@ CBatchSnapshot RunJob(const CBatchJob& job, const CRunWay& way) {
         batch.LoadTransformationFile((scratch.Path() / "Tarvolin.ini").string());
         batch.m_nMaxOutputsPerPass = way.m_nOutputsPerPass;
         batch.m_nJobs = way.m_nJobs;
+        batch.m_bRecordOutputs = true;
         // Relative paths, so that the failed list reads the same in every scratch folder.
         batch.m_arrSourceFiles = job.m_sources;
         batch.m_nSourceFiles = static_cast<int>(job.m_sources.size());
         batch.OnGo();
         theLog.Close();
         snapshot.m_events = std::move(batch.m_events);
+        snapshot.m_records = std::move(batch.m_records);
         snapshot.m_strSummary = Summary(batch.m_lastRun);
     }
     Collect(scratch.Path(), snapshot.m_files);

@@ -1,10 +1,13 @@
 // A batch job run in a scratch folder of its own and everything it left: every file of the folder
-// (sources, outputs, run log) byte for byte, every message and progress call in order, and the
-// summary. Two ways of running one job (one read per group or one for all, files in turn or at the
-// same time) must leave equal snapshots.
+// (sources, outputs, run log) byte for byte, every message, progress call and record of a pair (with
+// its counts) in order, and the summary. Two ways of running one job (one read per group or one for
+// all, files in turn or at the same time) must leave equal snapshots.
 #pragma once
 
+#include "batch/OutputRecord.h"
+
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,9 +28,14 @@ struct CRunWay {
 
 struct CBatchSnapshot {
     std::map<std::string, std::string> m_files;
+    // Messages, progress calls and records as text, in order.
     std::vector<std::string> m_events;
+    std::vector<COutputRecord> m_records;
     std::string m_strSummary;
 };
+
+// The job's files in folder.
+void MaterializeJob(const CBatchJob& job, const std::filesystem::path& folder);
 
 // Loads the job's Tarvolin.ini and runs its sources, in a fresh copy of its folder that is the current
 // folder meanwhile (so relative names in the file, LogFileName and DestDir, stay inside it).

@@ -22,8 +22,11 @@ public:
     std::vector<std::string> m_arrEvents;
     // Called with the text "Processing NAME" before that output's pass.
     std::function<void(const std::string& text)> m_onProcessing;
+    // With m_bRecordOutputs, every record of the run in order.
+    std::vector<COutputRecord> m_arrRecords;
 
 protected:
+    void OnOutputRecord(const COutputRecord& record) override { m_arrRecords.push_back(record); }
     bool UpdateData(bool) override { return true; }
     void OnSelectionCleared() override {}
     std::unique_ptr<IBatchProgress> CreateProgressWindow(const std::string& caption) override;

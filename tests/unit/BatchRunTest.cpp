@@ -1,7 +1,10 @@
 // The batch run driven through a recording window: every window-bound step, message box and progress
 // call lands in one event list, so the order of what the user would see is checked as a whole.
 #include "batch/TarvolinCore.h"
+#include "model/RewriteFailure.h"
+#include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
+#include "support/FakeFileSystem.h"
 #include "support/FreshRunLog.h"
 #include "support/ModelTestSupport.h"
 #include "support/RunLog.h"
@@ -58,8 +61,17 @@ public:
     Events m_events;
     // The n-th PumpMessages (from 1) finds the Cancel button pressed; 0 never.
     int m_nCancelAtPump = 0;
+    // With m_bRecordOutputs: "NAME sG STATUS REASON" per record, output by its file name.
+    Events m_records;
 
 protected:
+    void OnOutputRecord(const COutputRecord& record) override {
+        static const char* const kStatus[] = {"written", "failed", "skipped"};
+        m_records.push_back(std::filesystem::path(record.m_strOutputPath).filename().string() + " s" +
+                            std::to_string(record.m_nGroup) + " " +
+                            kStatus[static_cast<int>(record.m_status)] +
+                            (record.m_strReason.empty() ? "" : " " + record.m_strReason));
+    }
     bool UpdateData(bool bSaveAndValidate) override {
         m_events.push_back(bSaveAndValidate ? "UpdateData in" : "UpdateData out: " + m_strStatus);
         return true;
@@ -236,6 +248,47 @@ TEST_F(BatchRunTest, AnOutputThatCannotBeCreatedSkipsTheFilesRemainingGroups) {
     ASSERT_NE(error, events.end());
     EXPECT_EQ(*(error - 1), "SetText Processing a_1.mdl");
     EXPECT_EQ(m_window.m_lastRun.m_nOutputsWritten, 4);
+}
+
+// The records of a run name, for each pair not written, the reason the run knows, also where the file
+// system fails under an output; after a cancel, the files not begun are skipped.
+TEST_F(BatchRunTest, RecordsTellWhyEachPairWasNotWritten) {
+    SetGroups({{"*", "*_1"}, {"*", "*_2"}});
+    Select({"a.mdl", "b.mdl", "c.mdl"});
+    m_window.m_bRecordOutputs = true;
+    m_window.m_nCancelAtPump = 2;
+    CFakeFileSystem fileSystem;
+    const CScopedFileSystem faults(&fileSystem);
+    // Each small output goes out in one write: a's two are written, the disk is full from b's first on.
+    std::size_t writes = 0;
+    fileSystem.FillDiskAfter(0, [&writes](int) { return ++writes > 2; });
+    m_window.OnGo();
+    EXPECT_EQ(
+        m_window.m_records,
+        (Events{"a_1.mdl s0 written", "a_2.mdl s1 written", "b_1.mdl s0 failed cannot write output file",
+                "b_2.mdl s1 skipped an earlier group of the source failed",
+                "c_1.mdl s0 skipped the run was cancelled", "c_2.mdl s1 skipped the run was cancelled"}));
+}
+
+TEST(RewriteFailure, NamesTheErrorsOfARewrite) {
+    const std::string source = "in/a.mdl";
+    const std::pair<std::exception_ptr, const char*> cases[] = {
+        {std::make_exception_ptr(CFileException(CFileException::fileNotFound, ENOENT, source)),
+         "cannot read source"},
+        {std::make_exception_ptr(CFileException(CFileException::diskFull, ENOSPC, "out/a.mdl")),
+         "cannot write output file"},
+        {std::make_exception_ptr(CTextException("Invalid file name.")), "source has no file name"},
+        {std::make_exception_ptr(CTextException("Invalid model file.")), "not an ASCII model file"},
+        {std::make_exception_ptr(CTextException("Cannot open output file.")), "cannot open output file"},
+        {std::make_exception_ptr(CTextException("Unexepected EOF processing tverts")),
+         "unexpected end of file"},
+        {std::make_exception_ptr(std::bad_alloc()), "out of memory"},
+        {std::make_exception_ptr(CTextException("something else")), "unexpected error"},
+        {std::make_exception_ptr(42), "unexpected error"},
+    };
+    for (const auto& [error, words] : cases) {
+        EXPECT_EQ(DescribeRewriteFailure(error, source), words);
+    }
 }
 
 TEST_F(BatchRunTest, NoOutputReplacesTheRunLogOrTheLoadedTransformationFile) {

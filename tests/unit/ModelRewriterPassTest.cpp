@@ -1,6 +1,8 @@
-// The rewriter's line pass: which lines are copied, substituted or recomputed, and the records it logs.
+// The rewriter's line pass: which lines are copied, substituted or recomputed, the records it logs, and
+// the counts it gives each output.
 #include "model/ModelRewriter.h"
 #include "model/SubstituteModelName.h"
+#include "support/HandCounts.h"
 #include "support/MessageRecorder.h"
 #include "support/ModelTestSupport.h"
 #include "support/RewriterTest.h"
@@ -307,6 +309,50 @@ TEST(SubstituteModelName, HoldsModelNameFindsExactlyWhatIsReplaced) {
             std::string replaced;
             EXPECT_EQ(HoldsModelName(line, model), SubstituteModelNameInto(replaced, line, model, "zz"))
                 << line << " / " << model;
+        }
+    }
+}
+
+// Each output's counts, whichever outputs share its read: blocks that no group of a read changes are
+// copied unread (and a negative count reads no line), and groups that move lines alike share their
+// work but count apart.
+TEST_F(ModelRewriterPass, CountsEveryLineOfEachOutputWhateverSharesItsRead) {
+    WriteFileBytes(m_dir / "small_hat01.mdl", Crlf("node small_hat01\n  position 1 2 3\n  bitmap tex\n"
+                                                   "  verts -5\n  VERTS 2\n    1 1 1\n    x\n  tverts 2\n"
+                                                   "    0.5 0.5 0\n    0.5 0.5 1\nendnode small_hat01\n"));
+    std::vector<CTransformGroup> groups = {Scaled(2.0), Scaled(2.0, "*_b"), TextureScaled(2.0, "tex"),
+                                           MakeDefaultGroup("small_*", "*_c")};
+    groups[2].m_strSubstitute = "*";
+    class CCounted : public IRewriteEvents {
+    public:
+        void OnOutputStarting(const std::string&) override {}
+        void OnOutputWritten(const CWrittenOutput& output) override {
+            m_rows.push_back(CountsRow(std::filesystem::path(output.m_strPath).filename().string(),
+                                       static_cast<int>(output.m_nGroup), output.m_counts));
+        }
+        std::vector<std::string> m_rows;
+    };
+    //                             vertices   texture vertices   positions   names
+    const std::vector<std::string> all = {
+        "large_hat01.mdl s0 1 0 1 0 0 0 2 1 0 0 0 2", "small_hat01_b.mdl s1 1 0 1 0 0 0 2 1 0 0 0 2",
+        "small_hat01.mdl s2 0 0 2 1 0 1 0 0 0 1 0 0", "small_hat01_c.mdl s3 0 0 2 0 0 0 2 0 0 1 0 2"};
+    for (const std::size_t perRead : {std::size_t{1}, CModelRewriter::kMaxOutputsPerPass}) {
+        CCounted counted;
+        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out", CProtectedFiles());
+        rewriter.ProcessGroups(groups, counted, perRead);
+        EXPECT_EQ(counted.m_rows, all) << perRead << " per read";
+    }
+    // Reads in which no group moves vertices, or nothing at all.
+    for (const std::size_t first : {std::size_t{2}, std::size_t{3}}) {
+        CCounted counted;
+        CModelRewriter rewriter(m_dir / "small_hat01.mdl", m_dir / "out", CProtectedFiles());
+        rewriter.ProcessGroups(std::span(groups).subspan(first), counted, CModelRewriter::kMaxOutputsPerPass);
+        const std::vector<std::string> expected(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+        ASSERT_EQ(counted.m_rows.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            // The group's place in its own table.
+            EXPECT_EQ(counted.m_rows[i],
+                      std::string(expected[i]).replace(expected[i].find(" s") + 2, 1, std::to_string(i)));
         }
     }
 }

@@ -3,6 +3,7 @@
 // without the run's closing "Finished Processing!"): the preview decides as the run does. It writes no
 // run-log record, also where the log is open.
 #include "preview/PreviewRun.h"
+#include "support/HandCounts.h"
 #include "support/MessageRecorder.h"
 #include "support/PreviewTestSupport.h"
 #include "support/RunLog.h"
@@ -38,36 +39,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// counts.txt without its comments, each line's fields joined by single spaces.
-std::vector<std::string> HandCounted(const fs::path& file) {
-    std::vector<std::string> rows;
-    for (const std::string& line : Lines(ReadFileBytes(file))) {
-        if (line.empty() || line.starts_with('#')) {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string row;
-        for (std::string field; fields >> field;) {
-            row += (row.empty() ? "" : " ") + field;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::string Row(const CPreviewEntry& entry) {
-    std::string row = fs::path(entry.m_strSource).filename().string() + " s" + std::to_string(entry.m_nGroup);
+    const std::string name = fs::path(entry.m_strSource).filename().string();
     if (entry.m_strPicture.empty()) {
-        return row + " refused";
+        return name + " s" + std::to_string(entry.m_nGroup) + " refused";
     }
-    const CRewriteCounts& c = entry.m_counts;
-    for (const std::int64_t count :
-         {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
-          c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
-          c.m_nPositionsMoved, c.m_nPositionsPlaced, c.m_nPositionsKept, c.m_nPositionsUnparsed,
-          c.m_nNamesReplaced}) {
-        row += ' ' + std::to_string(count);
-    }
+    const std::string row = CountsRow(name, entry.m_nGroup, entry.m_counts);
     return entry.m_strFailure.empty() ? row : row + " fails";
 }
 
@@ -89,7 +66,7 @@ TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
     for (const CPreviewEntry& entry : preview.Entries()) {
         rows.push_back(Row(entry));
     }
-    EXPECT_EQ(rows, HandCounted(caseDir / "counts.txt"));
+    EXPECT_EQ(rows, HandCountedRows(caseDir / "counts.txt"));
     theLog.Close();
     theLog.ResetForTesting();
     EXPECT_EQ(ReadFileBytes(scratch.Path() / "run.log"), "");
