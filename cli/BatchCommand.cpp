@@ -8,6 +8,7 @@
 #include "cli/TransformFileArgument.h"
 #include "geometry/TransformListing.h"
 #include "model/ModelRewriter.h"
+#include "model/OutputName.h"
 #include "platform/MessageBox.h"
 #include "platform/SplitPath.h"
 #include "platform/StringTable.h"
@@ -16,9 +17,18 @@
 #include "transformfile/TransformTable.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
+
+// Where path puts its file: its folder resolved, through links and "..", and its own name as written
+// (an output replaces a link at its place, it never follows it).
+std::filesystem::path PlaceOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return std::filesystem::weakly_canonical(absolute.parent_path(), error) / absolute.filename();
+}
 
 int OnlineProcessors() {
     const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
@@ -152,6 +162,16 @@ ExitStatus CBatchCommand::RunBatch() {
 }
 
 bool CBatchCommand::CreateReport() {
+    // Nor does it take the place of an output the run writes, which it would replace at the end.
+    const std::filesystem::path report = PlaceOf(m_commandLine.m_strReportFile);
+    for (const std::string& source : m_arrSourceFiles) {
+        for (const CPlannedOutput& output : PlanOutputsByName(source, m_strDestDir, TransformTable())) {
+            if (PlaceOf(output.m_strPath) == report) {
+                m_console.Message("cannot write the report " + m_commandLine.m_strReportFile);
+                return false;
+            }
+        }
+    }
     // The report replaces no file the run reads: a source, the transformation file, the run log.
     CProtectedFiles readByTheRun;
     if (theLog.IsOpen()) {

@@ -237,12 +237,14 @@ TEST_F(RunRecordsCliTest, ACancelledRunReportsWhatItDid) {
 }
 
 // The report's file is made before the run: one that cannot be, or that would replace a file the run
-// reads, stops the run before it starts (status 2, nothing written but the log's first records).
+// reads or an output it writes, stops the run before it starts (status 2, nothing written but the log's
+// first records).
 TEST_F(RunRecordsCliTest, AReportThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     const std::string hat = Source("small_hat01.mdl", kHat);
     fs::create_directory(m_dir.Path() / "folder.json");
-    for (const std::string& path : {std::string("no/such/folder/r.json"), std::string("folder.json"), hat,
-                                    std::string("t.ini"), std::string("run.log")}) {
+    for (const std::string& path :
+         {std::string("no/such/folder/r.json"), std::string("folder.json"), hat, std::string("t.ini"),
+          std::string("run.log"), std::string("out/../out/large_hat01.mdl")}) {
         fs::remove(m_dir.Path() / "run.log");
         const CChildResult result = Run({"--report", path, hat});
         EXPECT_EQ(result.m_nExitStatus, 2) << path;
