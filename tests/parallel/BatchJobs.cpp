@@ -8,19 +8,8 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> GoldenCaseNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(TARVOLIN_CASES_DIR)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 CBatchJob GoldenCaseJob(const std::string& name) {
-    const fs::path caseDir = fs::path(TARVOLIN_CASES_DIR) / name;
+    const fs::path caseDir = GoldenCasesDir() / name;
     CBatchJob job;
     std::string ini = ReadFileBytes(caseDir / "Tarvolin.ini");
     job.m_files["Tarvolin.ini"] = ini.replace(ini.find("[Global]"), 8, "[Global]\r\nDestDir=out\r\n");

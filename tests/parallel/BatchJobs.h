@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-// The golden cases' names, sorted.
-std::vector<std::string> GoldenCaseNames();
 // A golden case as a job: its sources in name order, its outputs into out/.
 CBatchJob GoldenCaseJob(const std::string& name);
 

@@ -6,6 +6,7 @@
 // one read takes, every log level.
 #include "BatchJobs.h"
 #include "BatchSnapshot.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -66,3 +66,19 @@ std::string Crlf(std::string_view text) {
     }
     return result;
 }
+
+const std::filesystem::path& GoldenCasesDir() {
+    static const std::filesystem::path folder = TARVOLIN_CASES_DIR;
+    return folder;
+}
+
+std::vector<std::string> GoldenCaseNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(GoldenCasesDir())) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -24,6 +24,11 @@ private:
     std::filesystem::path m_path;
 };
 
+// The golden-file cases: tests/cases/NAME/ (Tarvolin.ini, in/, expected/, messages.txt, counts.txt).
+const std::filesystem::path& GoldenCasesDir();
+// Their names, sorted by byte value.
+std::vector<std::string> GoldenCaseNames();
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 // The names of everything in folder (hidden ones included), sorted by byte value.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);

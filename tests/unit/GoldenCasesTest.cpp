@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCasesDir = fs::path(TARVOLIN_TESTS_DIR) / "cases";
-
-std::vector<std::string> CaseNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kCasesDir)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Every regular file of folder with its bytes, by name.
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -85,7 +72,7 @@ protected:
 };
 
 TEST_P(GoldenCase, WritesExactlyTheExpectedFiles) {
-    const fs::path caseDir = kCasesDir / GetParam();
+    const fs::path caseDir = GoldenCasesDir() / GetParam();
     const CTempDir scratch;
     const fs::path dest = scratch.Path() / "out";
     fs::create_directory(dest);
@@ -116,7 +103,7 @@ TEST_P(GoldenCase, WritesExactlyTheExpectedFiles) {
 // test compares them); here such a row must be a failed pair, and a refused source a source the run
 // finds no ASCII model file.
 TEST_P(GoldenCase, CountsAreTheHandCountedOnes) {
-    const fs::path caseDir = kCasesDir / GetParam();
+    const fs::path caseDir = GoldenCasesDir() / GetParam();
     const CTempDir scratch;
     std::vector<COutputRecord> records;
     {
@@ -146,7 +133,7 @@ TEST_P(GoldenCase, CountsAreTheHandCountedOnes) {
     EXPECT_EQ(rows, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, ::testing::ValuesIn(GoldenCaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 } // namespace

@@ -17,19 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCasesDir = fs::path(TARVOLIN_TESTS_DIR) / "cases";
-
-std::vector<std::string> CaseNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kCasesDir)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -51,7 +38,7 @@ std::string Row(const CPreviewEntry& entry) {
 class PreviewCounts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
-    const fs::path caseDir = kCasesDir / GetParam();
+    const fs::path caseDir = GoldenCasesDir() / GetParam();
     const CTempDir scratch;
     const CLoadedTransforms transforms(caseDir / "Tarvolin.ini");
     const CMessageRecorder messages;
@@ -78,7 +65,7 @@ TEST_P(PreviewCounts, AreTheHandCountedOnesAndTheRunsMessages) {
     EXPECT_EQ(messages.Texts(), runMessages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreviewCounts, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewCounts, ::testing::ValuesIn(GoldenCaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 } // namespace
