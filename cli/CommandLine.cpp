@@ -134,7 +134,8 @@ CCommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 std::string UsageText(const std::string& defaultFile) {
-    return "Usage: tarvolin-batch [-t FILE] [-d DIR] [-n] [-q] [--list] [--] SOURCE...\n"
+    return "Usage: tarvolin-batch [-t FILE] [-d DIR] [-j N] [-n] [-q] [-v] [--report FILE] [--list] [--] "
+           "SOURCE...\n"
            "       tarvolin-batch --check [-t FILE] [-d DIR] [--] [SOURCE...]\n"
            "       tarvolin-batch --preview DIR [-t FILE] [-d DIR] [--] SOURCE...\n"
            "Rewrites model files as the transform groups of a transformation file direct.\n"

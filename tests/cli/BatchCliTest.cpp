@@ -165,7 +165,8 @@ TEST_F(BatchCliTest, HelpAndVersionNeedNothingElse) {
     const CChildResult help = Run({"--help"});
     EXPECT_EQ(help.m_nExitStatus, 0);
     EXPECT_TRUE(help.m_strStdout.starts_with(
-        "Usage: tarvolin-batch [-t FILE] [-d DIR] [-n] [-q] [--list] [--] SOURCE...\n"));
+        "Usage: tarvolin-batch [-t FILE] [-d DIR] [-j N] [-n] [-q] [-v] [--report FILE] [--list] [--] "
+        "SOURCE...\n"));
     const CChildResult version = Run({"--version"});
     EXPECT_EQ(version.m_nExitStatus, 0);
     EXPECT_EQ(version.m_strStdout, std::string("tarvolin-batch ") + TARVOLIN_VERSION + "\n");
