@@ -5,15 +5,7 @@
 
 CTransformChain CTransformChain::Vertex(const CTransformGroup& group) {
     CTransformChain chain;
-    if (!group.m_bScaleIdentity) {
-        chain.Add(group.m_mScale);
-    }
-    if (!group.m_bRotateIdentity) {
-        chain.Add(group.m_mRotate);
-    }
-    if (!group.m_bTranslateIdentity) {
-        chain.Add(group.m_mTranslate);
-    }
+    chain.AddVertexTransforms(group);
     chain.SetBox(group.m_mMinimum, group.m_mMaximum);
     return chain;
 }
@@ -39,17 +31,21 @@ CTransformChain CTransformChain::Position(const CTransformGroup& group) {
         chain.Add(group.m_mPosition);
     } else {
         // The vertex transforms, without the box.
-        if (!group.m_bScaleIdentity) {
-            chain.Add(group.m_mScale);
-        }
-        if (!group.m_bRotateIdentity) {
-            chain.Add(group.m_mRotate);
-        }
-        if (!group.m_bTranslateIdentity) {
-            chain.Add(group.m_mTranslate);
-        }
+        chain.AddVertexTransforms(group);
     }
     return chain;
+}
+
+void CTransformChain::AddVertexTransforms(const CTransformGroup& group) {
+    if (!group.m_bScaleIdentity) {
+        Add(group.m_mScale);
+    }
+    if (!group.m_bRotateIdentity) {
+        Add(group.m_mRotate);
+    }
+    if (!group.m_bTranslateIdentity) {
+        Add(group.m_mTranslate);
+    }
 }
 
 void CTransformChain::SetBox(const CMatrix& minimum, const CMatrix& maximum) {

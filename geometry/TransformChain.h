@@ -47,6 +47,8 @@ private:
     };
 
     void Add(const CMatrix& matrix);
+    // Scale, rotation and translation of the vertices, those that are not the identity.
+    void AddVertexTransforms(const CTransformGroup& group);
     // The box from minimum and maximum (3 x 1 matrices).
     void SetBox(const CMatrix& minimum, const CMatrix& maximum);
 
