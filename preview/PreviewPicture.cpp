@@ -87,11 +87,6 @@ void TakeNearSides(std::array<long double, N>& low, std::array<long double, N>& 
     }
 }
 
-template <typename Point> std::size_t MovedCount(std::span<const Point> points) {
-    return static_cast<std::size_t>(std::count_if(
-        points.begin(), points.end(), [](const Point& p) { return p.m_move == EPreviewMove::Moved; }));
-}
-
 std::string Ordinal(std::int64_t n) {
     const std::int64_t tens = n % 100;
     const char* suffix = tens >= 11 && tens <= 13 ? "th"
@@ -132,6 +127,10 @@ private:
     void SpatialView(int left, int top, const char* title, std::size_t h, std::size_t v,
                      const Extent& extent);
     void TextureView(int left, int top);
+    // Vertices or texture vertices on axes h and v: those left where they are in grey, the moved ones
+    // in the box's colour before and in colour after, joined by a line while there are few of them.
+    template <typename Point>
+    void Points(const CPreviewPanel& panel, std::span<const Point> points, std::size_t h, std::size_t v);
     void Legend();
     void Counts();
     void Notes();
@@ -243,30 +242,7 @@ void CPictureWriter::SpatialView(int left, int top, const char* title, std::size
     edgesBefore.WriteTo(m_svg, Attributes(kEdgeBefore, kLine));
     edgesAfter.WriteTo(m_svg, Attributes(kEdgeAfter, kLine));
 
-    CSvgPath still;
-    CSvgPath inside;
-    CSvgPath after;
-    CSvgPath lines;
-    const bool moveLines = MovedCount(m_model.m_vertices.Items()) <= kMoveLinesUpTo;
-    for (const CPreviewVertex& vertex : m_model.m_vertices.Items()) {
-        const int x = panel.X(vertex.m_before[h]);
-        const int y = panel.Y(vertex.m_before[v]);
-        if (vertex.m_move == EPreviewMove::Moved) {
-            const int x1 = panel.X(vertex.m_after[h]);
-            const int y1 = panel.Y(vertex.m_after[v]);
-            inside.Dot(x, y);
-            after.Dot(x1, y1);
-            if (moveLines) {
-                lines.Segment(x, y, x1, y1);
-            }
-        } else {
-            still.Dot(x, y);
-        }
-    }
-    lines.WriteTo(m_svg, Attributes(kAfter, kMoveLine));
-    still.WriteTo(m_svg, Attributes(kGrey, kSmallDot));
-    inside.WriteTo(m_svg, Attributes(kInside, kDot));
-    after.WriteTo(m_svg, Attributes(kAfter, kDot));
+    Points(panel, m_model.m_vertices.Items(), h, v);
 
     CSvgPath moves;
     CSvgPath before;
@@ -286,6 +262,37 @@ void CPictureWriter::SpatialView(int left, int top, const char* title, std::size
     before.WriteTo(m_svg, Attributes(kPosition, kSquare));
     moved.WriteTo(m_svg, Attributes(kAfter, kSquare));
     CPreviewPanel::Close(m_svg);
+}
+
+template <typename Point>
+void CPictureWriter::Points(const CPreviewPanel& panel, std::span<const Point> points, std::size_t h,
+                            std::size_t v) {
+    CSvgPath still;
+    CSvgPath inside;
+    CSvgPath after;
+    CSvgPath lines;
+    const auto moved = [](const Point& point) { return point.m_move == EPreviewMove::Moved; };
+    const bool moveLines =
+        static_cast<std::size_t>(std::count_if(points.begin(), points.end(), moved)) <= kMoveLinesUpTo;
+    for (const Point& point : points) {
+        const int x = panel.X(point.m_before[h]);
+        const int y = panel.Y(point.m_before[v]);
+        if (moved(point)) {
+            const int x1 = panel.X(point.m_after[h]);
+            const int y1 = panel.Y(point.m_after[v]);
+            inside.Dot(x, y);
+            after.Dot(x1, y1);
+            if (moveLines) {
+                lines.Segment(x, y, x1, y1);
+            }
+        } else {
+            still.Dot(x, y);
+        }
+    }
+    lines.WriteTo(m_svg, Attributes(kAfter, kMoveLine));
+    still.WriteTo(m_svg, Attributes(kGrey, kSmallDot));
+    inside.WriteTo(m_svg, Attributes(kInside, kDot));
+    after.WriteTo(m_svg, Attributes(kAfter, kDot));
 }
 
 void CPictureWriter::TextureView(int left, int top) {
@@ -314,30 +321,7 @@ void CPictureWriter::TextureView(int left, int top) {
     panel.OriginLines(m_svg);
     panel.Box(m_svg, 0, 1, 0, 1, "#bbbbbb", true);
     panel.Box(m_svg, boxLow[0], boxHigh[0], boxLow[1], boxHigh[1], kBox, false);
-    CSvgPath still;
-    CSvgPath inside;
-    CSvgPath after;
-    CSvgPath lines;
-    const bool moveLines = MovedCount(m_model.m_textureVertices.Items()) <= kMoveLinesUpTo;
-    for (const CPreviewTextureVertex& vertex : m_model.m_textureVertices.Items()) {
-        const int x = panel.X(vertex.m_before[0]);
-        const int y = panel.Y(vertex.m_before[1]);
-        if (vertex.m_move == EPreviewMove::Moved) {
-            const int x1 = panel.X(vertex.m_after[0]);
-            const int y1 = panel.Y(vertex.m_after[1]);
-            inside.Dot(x, y);
-            after.Dot(x1, y1);
-            if (moveLines) {
-                lines.Segment(x, y, x1, y1);
-            }
-        } else {
-            still.Dot(x, y);
-        }
-    }
-    lines.WriteTo(m_svg, Attributes(kAfter, kMoveLine));
-    still.WriteTo(m_svg, Attributes(kGrey, kSmallDot));
-    inside.WriteTo(m_svg, Attributes(kInside, kDot));
-    after.WriteTo(m_svg, Attributes(kAfter, kDot));
+    Points(panel, m_model.m_textureVertices.Items(), 0, 1);
     CPreviewPanel::Close(m_svg);
     if (m_model.m_textureVertices.Total() == 0) {
         const std::string text = m_group.m_bHasTBitmap
