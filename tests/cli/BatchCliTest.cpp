@@ -3,7 +3,6 @@
 #include "ChildProcess.h"
 #include "support/TestFiles.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -192,12 +191,8 @@ TEST_F(BatchCliTest, AnInterruptDuringAFileCancelsTheRest) {
     bool signalled = false;
     // The log names each output before its pass, so the signal lands while big1 is being rewritten
     // (or, on a slow machine, a little later; either way between the first file's start and the last).
-    const CChildResult result = Run(args, [&](int pid) {
-        if (!signalled && Exists("run.log") && Log().find("Processing big1_x.mdl") != std::string::npos) {
-            signalled = true;
-            ::kill(pid, SIGINT);
-        }
-    });
+    const CChildResult result =
+        Run(args, InterruptOnceFileHolds(m_dir / "run.log", "Processing big1_x.mdl", signalled));
     ASSERT_TRUE(signalled);
     EXPECT_EQ(result.m_nExitStatus, 130);
     EXPECT_NE(result.m_strStderr.find("tarvolin-batch: Processing cancelled.\n"), std::string::npos);
@@ -291,12 +286,8 @@ TEST_F(BatchCliTest, AnInterruptWithTwoJobsFinishesTheFilesInFlight) {
     }
     args.push_back(Source("last.mdl"));
     bool signalled = false;
-    const CChildResult result = Run(args, [&](int pid) {
-        if (!signalled && Exists("run.log") && Log().find("Processing big1_x.mdl") != std::string::npos) {
-            signalled = true;
-            ::kill(pid, SIGINT);
-        }
-    });
+    const CChildResult result =
+        Run(args, InterruptOnceFileHolds(m_dir / "run.log", "Processing big1_x.mdl", signalled));
     ASSERT_TRUE(signalled);
     EXPECT_EQ(result.m_nExitStatus, 130);
     EXPECT_TRUE(result.m_strStderr.ends_with(

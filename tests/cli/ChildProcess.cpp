@@ -1,7 +1,10 @@
 #include "ChildProcess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -68,4 +71,18 @@ CChildResult RunChild(const std::vector<std::string>& args, const std::string& w
     ::waitpid(pid, &status, 0);
     result.m_nExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::function<void(int)> InterruptOnceFileHolds(std::string path, std::string text, bool& signalled) {
+    return [path = std::move(path), text = std::move(text), &signalled](int pid) {
+        if (signalled) {
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.find(text) != std::string::npos) {
+            signalled = true;
+            ::kill(pid, SIGINT);
+        }
+    };
 }

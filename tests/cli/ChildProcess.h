@@ -16,3 +16,7 @@ struct CChildResult {
 // runs, with its pid, so a test can signal the child at a moment it chooses.
 CChildResult RunChild(const std::vector<std::string>& args, const std::string& workingDir,
                       const std::function<void(int pid)>& onTick = {});
+
+// An onTick for RunChild that sends the child SIGINT (Ctrl-C) once, at the first tick at which the file
+// at path holds text; signalled tells whether it was sent.
+std::function<void(int pid)> InterruptOnceFileHolds(std::string path, std::string text, bool& signalled);

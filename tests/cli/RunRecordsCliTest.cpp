@@ -7,7 +7,6 @@
 #include "support/JsonValue.h"
 #include "support/TestFiles.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -208,13 +207,8 @@ TEST_F(RunRecordsCliTest, ACancelledRunReportsWhatItDid) {
         args.push_back(Source(name + ".mdl", name == "last" ? kOther : big));
     }
     bool signalled = false;
-    const CChildResult result = Run(args, [&](int pid) {
-        if (!signalled && Exists("run.log") &&
-            Read("run.log").find("Processing big1_x.mdl") != std::string::npos) {
-            signalled = true;
-            ::kill(pid, SIGINT);
-        }
-    });
+    const CChildResult result =
+        Run(args, InterruptOnceFileHolds(m_dir / "run.log", "Processing big1_x.mdl", signalled));
     ASSERT_TRUE(signalled);
     EXPECT_EQ(result.m_nExitStatus, 130);
     const CJsonValue report = CJsonValue::Parse(Read("report.json"));
