@@ -52,6 +52,16 @@ bool Idle(const CSpiedMainWindow& dlg) {
            QApplication::activePopupWidget() == nullptr;
 }
 
+// The start of a run as the user makes it: sources from the file dialog (the scene answers it), then
+// a click on "Go!".
+CUserScript& ChooseSourcesAndGo(CUserScript& user, CSpiedMainWindow& dlg) {
+    return user
+        .Then(
+            "the main window", [&dlg] { return Active(&dlg); }, [&dlg] { ClickOn(dlg.m_btnBrowseSource); })
+        .Then(
+            "Go! enabled", [&dlg] { return dlg.m_btnGo.isEnabled(); }, [&dlg] { ClickOn(dlg.m_btnGo); });
+}
+
 // A dialog opened over owner: owned by it (the window system keeps it over the owner) and centred
 // over it; empty when it is, else what is wrong.
 std::string OpenedOver(const QWidget& dialog, const QWidget& owner) {
@@ -134,12 +144,8 @@ private slots:
             }
         };
         CUserScript user;
-        user.Then(
-                "the main window", [&] { return Active(&dlg); }, [&] { ClickOn(dlg.m_btnBrowseSource); })
-            .Then(
-                "Go! enabled", [&] { return dlg.m_btnGo.isEnabled(); }, [&] { ClickOn(dlg.m_btnGo); })
-            .Then(
-                "the end of the run", [&] { return Idle(dlg); }, [&] { ClickOn(dlg.m_btnExit); });
+        ChooseSourcesAndGo(user, dlg).Then(
+            "the end of the run", [&] { return Idle(dlg); }, [&] { ClickOn(dlg.m_btnExit); });
 
         const int result = RunAsTheProgramDoes(dlg, user);
         QVERIFY2(user.Failure().empty(), user.Failure().c_str());
@@ -200,10 +206,7 @@ private slots:
             }
             PressKey(Qt::Key_Return);
         };
-        user.Then(
-                "the main window", [&] { return Active(&dlg); }, [&] { ClickOn(dlg.m_btnBrowseSource); })
-            .Then(
-                "Go! enabled", [&] { return dlg.m_btnGo.isEnabled(); }, [&] { ClickOn(dlg.m_btnGo); })
+        ChooseSourcesAndGo(user, dlg)
             .Then("the first file's box", boxUp, answerBox)
             .Then("the second file's box", boxUp, answerBox)
             .Then("the box at the end of the run", boxUp, answerBox)
@@ -250,12 +253,8 @@ private slots:
             seen.push_back(text + (onScreen == drawnNow ? "" : " (the screen shows an older picture)"));
         };
         CUserScript user;
-        user.Then(
-                "the main window", [&] { return Active(&dlg); }, [&] { ClickOn(dlg.m_btnBrowseSource); })
-            .Then(
-                "Go! enabled", [&] { return dlg.m_btnGo.isEnabled(); }, [&] { ClickOn(dlg.m_btnGo); })
-            .Then(
-                "the end of the run", [&] { return Idle(dlg); }, [&] { ClickOn(dlg.m_btnExit); });
+        ChooseSourcesAndGo(user, dlg).Then(
+            "the end of the run", [&] { return Idle(dlg); }, [&] { ClickOn(dlg.m_btnExit); });
 
         const int result = RunAsTheProgramDoes(dlg, user);
         QVERIFY2(user.Failure().empty(), user.Failure().c_str());

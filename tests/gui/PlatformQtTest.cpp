@@ -40,6 +40,22 @@ QByteArray ReadAll(const std::string& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The desktop as Help meets it: the targets handed to it, which it opens while accept holds, and the
+// message boxes shown.
+struct CHelpDesktop {
+    std::vector<std::string> messages;
+    std::vector<std::string> opened;
+    bool accept = true;
+    const CScopedMessageBoxHandler recorder{[this](const std::string& text, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    }};
+    const CScopedShellOpenHandler shell{[this](const std::string& target) {
+        opened.push_back(target);
+        return accept;
+    }};
+};
+
 } // namespace
 
 class CPlatformQtTest : public QObject {
@@ -182,29 +198,20 @@ private slots:
         QCOMPARE(QFileInfo(QString::fromStdString(helpFile)).absolutePath(),
                  QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath());
 
-        std::vector<std::string> messages;
-        const CScopedMessageBoxHandler recorder([&messages](const std::string& text, UINT) {
-            messages.push_back(text);
-            return IDOK;
-        });
-        std::vector<std::string> opened;
-        bool accept = true;
-        const CScopedShellOpenHandler desktop([&](const std::string& target) {
-            opened.push_back(target);
-            return accept;
-        });
+        CHelpDesktop desktop;
 
         QFile::remove(QString::fromStdString(helpFile));
         QVERIFY(!LaunchHelp());
-        QVERIFY(opened.empty());
+        QVERIFY(desktop.opened.empty());
         QFile help(QString::fromStdString(helpFile));
         QVERIFY(help.open(QIODevice::WriteOnly));
         help.close();
         QVERIFY(LaunchHelp());
-        accept = false;
+        desktop.accept = false;
         QVERIFY(!LaunchHelp());
-        QCOMPARE(opened, (std::vector<std::string>{helpFile, helpFile}));
-        QCOMPARE(messages, (std::vector<std::string>{"Failed to launch help.", "Failed to launch help."}));
+        QCOMPARE(desktop.opened, (std::vector<std::string>{helpFile, helpFile}));
+        QCOMPARE(desktop.messages,
+                 (std::vector<std::string>{"Failed to launch help.", "Failed to launch help."}));
         QFile::remove(QString::fromStdString(helpFile));
     }
 
@@ -216,17 +223,7 @@ private slots:
             QFileInfo(QString::fromStdString(programPath)).absolutePath().toStdString();
         const std::string manual = folder + "/Tarvolin.html";
         const std::string chm = HelpFilePath();
-        std::vector<std::string> messages;
-        const CScopedMessageBoxHandler recorder([&messages](const std::string& text, UINT) {
-            messages.push_back(text);
-            return IDOK;
-        });
-        std::vector<std::string> opened;
-        bool accept = true;
-        const CScopedShellOpenHandler desktop([&](const std::string& target) {
-            opened.push_back(target);
-            return accept;
-        });
+        CHelpDesktop desktop;
         const auto touch = [](const std::string& path) {
             QFile file(QString::fromStdString(path));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -238,10 +235,10 @@ private slots:
         QVERIFY(LaunchHelp());
         touch(chm);
         QVERIFY(LaunchHelp());
-        accept = false;
+        desktop.accept = false;
         QVERIFY(!LaunchHelp());
-        QCOMPARE(opened, (std::vector<std::string>{manual, chm, chm, manual}));
-        QCOMPARE(messages, std::vector<std::string>{"Failed to launch help."});
+        QCOMPARE(desktop.opened, (std::vector<std::string>{manual, chm, chm, manual}));
+        QCOMPARE(desktop.messages, std::vector<std::string>{"Failed to launch help."});
         QFile::remove(QString::fromStdString(chm));
         QFile::remove(QString::fromStdString(manual));
 
