@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "support/CurrentFolder.h"
 #include "support/FreshRunLog.h"
+#include "support/HandCounts.h"
 #include "support/RunLog.h"
 #include "support/ScopedTransformTable.h"
 #include "support/TestFiles.h"
@@ -37,18 +38,9 @@ private:
 
 std::string RecordText(const COutputRecord& record) {
     static const char* const kStatus[] = {"written", "failed", "skipped"};
-    const CRewriteCounts& c = record.m_counts;
-    std::string text = "record " + record.m_strSource + " s" + std::to_string(record.m_nGroup) + " " +
-                       record.m_strOutputPath + " " + kStatus[static_cast<int>(record.m_status)] + " (" +
-                       record.m_strReason + ")";
-    for (const std::int64_t count :
-         {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
-          c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
-          c.m_nPositionsMoved, c.m_nPositionsPlaced, c.m_nPositionsKept, c.m_nPositionsUnparsed,
-          c.m_nNamesReplaced}) {
-        text += " " + std::to_string(count);
-    }
-    return text;
+    return "record " + record.m_strSource + " s" + std::to_string(record.m_nGroup) + " " +
+           record.m_strOutputPath + " " + kStatus[static_cast<int>(record.m_status)] + " (" +
+           record.m_strReason + ")" + CountsFields(record.m_counts);
 }
 
 class CRecordedBatch : public CTarvolinCore {

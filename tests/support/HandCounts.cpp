@@ -22,14 +22,18 @@ std::vector<std::string> HandCountedRows(const std::filesystem::path& file) {
     return rows;
 }
 
-std::string CountsRow(const std::string& sourceName, int group, const CRewriteCounts& c) {
-    std::string row = sourceName + " s" + std::to_string(group);
+std::string CountsFields(const CRewriteCounts& c) {
+    std::string fields;
     for (const std::int64_t count :
          {c.m_nVerticesMoved, c.m_nVerticesOutsideBox, c.m_nVerticesUnparsed, c.m_nTextureVerticesMoved,
           c.m_nTextureVerticesOtherBitmap, c.m_nTextureVerticesOutsideBox, c.m_nTextureVerticesUnparsed,
           c.m_nPositionsMoved, c.m_nPositionsPlaced, c.m_nPositionsKept, c.m_nPositionsUnparsed,
           c.m_nNamesReplaced}) {
-        row += ' ' + std::to_string(count);
+        fields += ' ' + std::to_string(count);
     }
-    return row;
+    return fields;
+}
+
+std::string CountsRow(const std::string& sourceName, int group, const CRewriteCounts& counts) {
+    return sourceName + " s" + std::to_string(group) + CountsFields(counts);
 }

@@ -11,6 +11,9 @@
 // counts.txt without its comments, each line's fields joined by single spaces.
 std::vector<std::string> HandCountedRows(const std::filesystem::path& file);
 
+// The twelve counts in counts.txt's order, each after a space.
+std::string CountsFields(const CRewriteCounts& counts);
+
 // "NAME sG" and the twelve counts in counts.txt's order: vertex, texture-vertex and position lines by
 // outcome, then the lines with the name replaced.
 std::string CountsRow(const std::string& sourceName, int group, const CRewriteCounts& counts);
