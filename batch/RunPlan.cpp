@@ -15,17 +15,8 @@ namespace {
 // How many symbolic links in a row the plan follows, as the kernel does.
 constexpr int kMaxLinkHops = 40;
 
-std::string IdentityKey(const struct stat& info) {
-    return "i:" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
-}
-
-// The folder part of path as the file system reads it ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+std::string IdentityKey(const FileIdentity& identity) {
+    return "i:" + std::to_string(identity.device) + ":" + std::to_string(identity.inode);
 }
 
 // The keys by which the plan knows the files of the run: the entry a path names (its folder by
@@ -57,7 +48,7 @@ public:
     void AddIdentity(const std::string& path, std::vector<std::string>& keys) {
         struct stat info {};
         if (FileSystem().Stat(path, info) == 0) {
-            keys.push_back(IdentityKey(info));
+            keys.push_back(IdentityKey({info.st_dev, info.st_ino}));
         }
     }
 
@@ -98,7 +89,7 @@ CRunPlan::CRunPlan(std::span<const std::string> sources, const std::string& dest
     CFileKeys fileKeys;
     std::vector<std::string> runWriteKeys;
     for (const FileIdentity& identity : runWrites) {
-        runWriteKeys.push_back("i:" + std::to_string(identity.device) + ":" + std::to_string(identity.inode));
+        runWriteKeys.push_back(IdentityKey(identity));
     }
     // Each key's latest file so far: waiting for it waits for every earlier one, which it waited for.
     std::unordered_map<std::string, std::size_t> lastFile;

@@ -1,6 +1,7 @@
 #include "platform/AtomicOutputFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/SplitPath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,15 +20,6 @@ constexpr int kHiddenNameAttempts = 100;
 bool IsProtected(const struct stat& st, std::span<const FileIdentity> protectedFiles) {
     const FileIdentity identity{st.st_dev, st.st_ino};
     return std::find(protectedFiles.begin(), protectedFiles.end(), identity) != protectedFiles.end();
-}
-
-// The folder part of path, for the temporary file: it must live on the same file system as the target.
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // A name in folder that no file of this process has had; another process's file may still hold it.
@@ -89,6 +81,7 @@ bool CAtomicOutputFile::Create(const std::string& path, std::span<const FileIden
     } else if (errno != ENOENT) {
         return false;
     }
+    // The temporary lives in the target's folder: it must be on the same file system to go into place.
     if (!CreateTemporary(FolderOf(path))) {
         return false;
     }

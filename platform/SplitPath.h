@@ -16,3 +16,7 @@ SplitPathParts SplitPath(std::string_view path);
 
 // The part of path after its last '/' (all of it when there is none): a file's name without its folder.
 std::string_view FileNameOf(std::string_view path);
+
+// The folder that holds path, as the file system reads it: the part before its last '/', "/" for a file
+// in the root folder, "." for a bare name.
+std::string FolderOf(const std::string& path);

@@ -1,5 +1,6 @@
 #include "preview/PreviewIndex.h"
 
+#include "platform/SplitPath.h"
 #include "preview/PreviewText.h"
 
 namespace {
@@ -21,9 +22,8 @@ std::string Cell(const std::string& escaped, const char* cssClass = nullptr) {
 
 // A path's file name, the whole path shown when the pointer rests on it.
 std::string NameCell(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return "<td title=\"" + XmlText(path, kNameChars) + "\">" + XmlText(name, kNameChars) + "</td>";
+    return "<td title=\"" + XmlText(path, kNameChars) + "\">" + XmlText(FileNameOf(path), kNameChars) +
+           "</td>";
 }
 
 std::string Anchor(std::size_t index) {

@@ -1,7 +1,9 @@
 // MakeFolders, the one helper over the file-system interface: it makes what is missing, accepts what is
-// there, and reports a file in the way or a folder it may not make.
+// there, and reports a file in the way or a folder it may not make. And the split of a path into the
+// folder the file operations work in and the file's name.
 #include "platform/FileSystem.h"
 
+#include "platform/SplitPath.h"
 #include "support/FakeFileSystem.h"
 #include "support/TestFiles.h"
 
@@ -31,3 +33,19 @@ TEST(FileSystem, MakeFoldersMakesWhatIsMissingAndReportsWhatStandsInTheWay) {
 }
 
 } // namespace
+
+TEST(FileSystem, APathSplitsIntoTheFolderThatHoldsItAndItsName) {
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"out/a.mdl", "out", "a.mdl"}, {"/srv/out/a.mdl", "/srv/out", "a.mdl"},
+        {"/a.mdl", "/", "a.mdl"},      {"a.mdl", ".", "a.mdl"},
+        {"out/", "out", ""},           {"a\\b.mdl", ".", "a\\b.mdl"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+    }
+}
