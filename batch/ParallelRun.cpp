@@ -166,14 +166,7 @@ void CParallelRun::PassOnHead(std::unique_lock<std::mutex>& lock) {
 }
 
 void CParallelRun::RunAlone(std::size_t file) {
-    m_core.BeginSourceFile(m_sources[file]);
-    std::string failure;
-    try {
-        m_core.ProcessSourceFile(m_sources[file]);
-    } catch (...) {
-        failure = DescribeRewriteFailure(std::current_exception(), m_sources[file]);
-    }
-    m_core.EndSourceFile(m_sources[file], failure);
+    m_core.RunSourceFile(m_sources[file]);
     const std::lock_guard lock(m_mutex);
     m_files[file].done = true;
 }

@@ -4,14 +4,12 @@
 #include "model/ModelRewriter.h"
 #include "model/OutputName.h"
 #include "model/RewriteFailure.h"
-#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
 #include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,14 +29,13 @@ CProtectedFiles RunFiles() {
 // The files the run writes while it reads its sources: its log, and standard error, where the command
 // line shows messages.
 std::vector<FileIdentity> RunWrites() {
-    std::vector<FileIdentity> identities;
-    for (const int fd : {theLog.IsOpen() ? theLog.GetHandle() : -1, STDERR_FILENO}) {
-        struct stat info {};
-        if (fd >= 0 && FileSystem().FileStat(fd, info) == 0) {
-            identities.push_back({info.st_dev, info.st_ino});
-        }
+    CProtectedFiles files;
+    if (theLog.IsOpen()) {
+        files.AddOpenFile(theLog.GetHandle());
     }
-    return identities;
+    files.AddOpenFile(STDERR_FILENO);
+    const std::span<const FileIdentity> identities = files.Identities();
+    return {identities.begin(), identities.end()};
 }
 
 } // namespace
@@ -77,22 +74,25 @@ void CTarvolinCore::OnGo() {
 
 bool CTarvolinCore::ProcessFilesInTurn() {
     for (int i = 0; i < m_nSourceFiles; ++i) {
-        const std::string& sourcePath = m_arrSourceFiles[static_cast<std::size_t>(i)];
-        BeginSourceFile(sourcePath);
-        std::string failure;
-        try {
-            ProcessSourceFile(sourcePath);
-        } catch (...) {
-            // Whatever one file did, the run goes on with the next; the error's own text is not shown.
-            failure = DescribeRewriteFailure(std::current_exception(), sourcePath);
-        }
-        EndSourceFile(sourcePath, failure);
+        RunSourceFile(m_arrSourceFiles[static_cast<std::size_t>(i)]);
         if (IsCancelRequested()) {
             ReportCancelled();
             return false;
         }
     }
     return true;
+}
+
+void CTarvolinCore::RunSourceFile(const std::string& sourcePath) {
+    BeginSourceFile(sourcePath);
+    std::string failure;
+    try {
+        ProcessSourceFile(sourcePath);
+    } catch (...) {
+        // Whatever one file did, the run goes on with the next; the error's own text is not shown.
+        failure = DescribeRewriteFailure(std::current_exception(), sourcePath);
+    }
+    EndSourceFile(sourcePath, failure);
 }
 
 void CTarvolinCore::BeginSourceFile(const std::string& sourcePath) {

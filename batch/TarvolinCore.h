@@ -93,6 +93,9 @@ public:
     // failure: DescribeRewriteFailure's words for a file that failed, empty for one that did not.
     // "Error processing files." for a failed file, then the pause between files that takes a cancel.
     void EndSourceFile(const std::string& sourcePath, const std::string& failure);
+    // BeginSourceFile, ProcessSourceFile and EndSourceFile: one file on the run's own thread, whatever
+    // it throws contained.
+    void RunSourceFile(const std::string& sourcePath);
     // "Processing cancelled.": the run ends after the files begun.
     void ReportCancelled();
     bool IsCancelRequested() const { return m_pProgress && m_pProgress->IsCancelRequested(); }
