@@ -5,7 +5,6 @@
 #include "platform/IniLines.h"
 #include "platform/NumberText.h"
 #include "platform/PrivateProfile.h"
-#include "platform/StdioFile.h"
 #include "platform/TextUtil.h"
 #include "transformfile/Profile.h"
 #include "transformfile/TransformFileKeys.h"
@@ -77,21 +76,10 @@ std::string GroupRange(int first, int last) {
                          : "s" + std::to_string(first) + " to s" + std::to_string(last);
 }
 
-// The bytes a load reads; nothing when the file cannot be read (a folder, FIFO or device is refused
-// without waiting), as a load then reads nothing either.
+// The bytes a load reads; nothing when the file cannot be read, as a load then reads nothing either.
 std::string ReadFileText(const std::string& path) {
     std::string bytes;
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-        return bytes;
-    }
-    try {
-        char chunk[64 * 1024];
-        for (UINT got = sizeof chunk; got == sizeof chunk;) {
-            got = file.Read(chunk, sizeof chunk);
-            bytes.append(chunk, got);
-        }
-    } catch (const CFileException&) {
+    if (ReadWholeFile(path, bytes) != ReadResult::read) {
         bytes.clear();
     }
     return bytes;

@@ -13,11 +13,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-enum class ReadResult { read, missing, failed };
-
-// The file's bytes exactly as they are on disk (a folder, FIFO or device is refused without blocking).
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
     CStdioFile file;
     CFileException error;
@@ -37,6 +32,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
         return ReadResult::failed;
     }
 }
+
+namespace {
 
 // The file a chain of symbolic links ends at, so that the save replaces the target, not the link.
 std::string FollowLinks(std::string path) {

@@ -1,5 +1,6 @@
 // GetPrivateProfileString and WritePrivateProfileString: the program's own reader and writer of INI
-// files (the transformation file, the window program's profile), under the rules of CIniText.
+// files (the transformation file, the window program's profile), under the rules of CIniText, and the
+// reading of a file's bytes they share.
 #pragma once
 
 #include "platform/WinTypes.h"
@@ -7,6 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+// The file's bytes exactly as they are on disk, as the reader takes them; a folder, FIFO or device is
+// refused without blocking. After failed, bytes may hold part of the file.
+enum class ReadResult { read, missing, failed };
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Copies the value (or defaultValue when the file, the section or the key is missing) into buffer,
 // cut to buffer.size() - 1 characters and NUL-terminated; returns the number of characters copied.
