@@ -3,6 +3,7 @@
 #include "model/ModelRewriter.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "support/RunLog.h"
 #include "transformfile/TransformFileKeys.h"
 
 #include <filesystem>
@@ -111,7 +112,7 @@ void CJobCheck::CheckOutputs(const std::string& destDir, const std::vector<std::
     // What an output must not be (the rewriter refuses it, also through a link), and the sources it
     // would replace (the entry at its path itself: a link there is replaced, never its target).
     const std::optional<Identity> transformFile = IdentityOf(m_strPath, true);
-    const std::string runLogPath = m_strLogFileName.empty() ? std::string("Tarvolin.Log") : m_strLogFileName;
+    const std::string runLogPath = CRunLog::FileNameFor(m_strLogFileName);
     const std::optional<Identity> runLog = IdentityOf(runLogPath, true);
     std::map<Identity, std::string> sourceEntries;
     for (const std::string& source : readable) {

@@ -19,6 +19,10 @@ IRunLogCapture* SetThreadLogCapture(IRunLogCapture* capture) {
     return std::exchange(t_pCapture, capture);
 }
 
+std::string CRunLog::FileNameFor(const std::string& fileName) {
+    return fileName.empty() ? std::string("Tarvolin.Log") : fileName;
+}
+
 BOOL CRunLog::Open(const std::string& fileName, UINT flags, CFileException* pError) {
     if (flags != kLogOpenFlags) {
         WriteLine(1, "Internal Error 301: tried to open log in wrong mode. Overriding to correct mode.");
@@ -26,8 +30,7 @@ BOOL CRunLog::Open(const std::string& fileName, UINT flags, CFileException* pErr
     if (m_bFailed) {
         return 0;
     }
-    const std::string name = fileName.empty() ? std::string("Tarvolin.Log") : fileName;
-    const BOOL opened = CStdioFile::Open(name, kLogOpenFlags | osAppend, pError);
+    const BOOL opened = CStdioFile::Open(FileNameFor(fileName), kLogOpenFlags | osAppend, pError);
     if (opened) {
         m_bOpen = true;
     }

@@ -28,9 +28,11 @@ public:
     CRunLog() = default;
     ~CRunLog() override = default;
 
-    // Always opens with modeWrite | modeCreate | modeNoTruncate | typeText (0x7001), after an
-    // "Internal Error 301" record when other flags were asked for. An empty name is "Tarvolin.Log",
-    // relative to the current folder. Every record is appended at the end of the file.
+    // The file a log of fileName is: an empty name is "Tarvolin.Log", relative to the current folder.
+    static std::string FileNameFor(const std::string& fileName);
+    // Always opens FileNameFor(fileName) with modeWrite | modeCreate | modeNoTruncate | typeText (0x7001),
+    // after an "Internal Error 301" record when other flags were asked for. Every record is appended at
+    // the end of the file.
     BOOL Open(const std::string& fileName, UINT flags, CFileException* pError = nullptr) override;
     BOOL OpenLog(const std::string& fileName);
 
