@@ -90,14 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const CException&) {
             runFailed = true;
         }
-        if (first && !reader.IsAsciiModel()) {
-            FuzzCheck(runFailed, "the run took a source the preview calls binary");
+        if (first && !rewriter.IsAsciiModel()) {
+            FuzzCheck(runFailed, "the run took a source it calls binary");
             break;
         }
         first = false;
-        const std::string outputName =
-            rewriter.GetOutputFileName().substr(0, rewriter.GetOutputFileName().size() - 4);
-        const CPreviewModel model = reader.Read(group, "small_hat01", outputName);
+        const std::string& outputName = rewriter.GetOutputName();
+        const CPreviewModel model = reader.Read(group, rewriter.GetModelName(), outputName);
         FuzzCheck(model.m_strFailure.empty() != runFailed,
                   "the preview and the run disagree on failing the source");
         const std::string picture = RenderPreviewPicture(model, group, {source, outputName, 0});

@@ -44,6 +44,10 @@ public:
     bool PlanOutput(const CTransformGroup& group);
     // The output's file name with extension, without folder.
     std::string GetOutputFileName() const;
+    // The names a pass replaces one with the other: the source's lowercased base name, and the output's
+    // name without folder and extension.
+    const std::string& GetModelName() const { return m_strModelName; }
+    const std::string& GetOutputName() const { return m_strOutputName; }
     const std::string& GetOutputPath() const { return m_strOutputPath; }
 
     // One pass over the whole source for the group OpenOutput accepted; the output is in place when it
@@ -62,12 +66,13 @@ public:
                        std::size_t maxOutputsPerPass);
     // Whether the source is one of files (by identity, so through links too).
     bool ReadsOneOf(std::span<const FileIdentity> files) const;
+    // False when the source's first 4,096 bytes hold a NUL byte: no ASCII model file, which OpenOutput
+    // refuses. Looked at once; a read error throws CFileException.
+    bool IsAsciiModel();
 
 private:
     // Sets m_strOutputName and m_strOutputPath from m_strSubstitute.
     void BuildOutputName();
-    // A source whose first 4,096 bytes hold a NUL byte is no ASCII model file.
-    bool IsAsciiModel();
     // OpenOutput's checks and open for the group planned last; false when the output cannot be opened.
     bool OpenChannel(const CTransformGroup& group, std::size_t groupIndex);
     // One pass of ProcessGroups from group first on; returns the group the next pass starts at.

@@ -10,7 +10,6 @@
 #include "res/Resource.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -18,7 +17,6 @@ namespace {
 
 using Row = CTransformGroup::Row;
 
-constexpr std::size_t kAsciiCheckSize = 4096;
 // Above this many vertices a node's later vertices are not kept for its faces.
 constexpr std::size_t kNodeVertexLimit = std::size_t{1} << 21;
 // Above this many edges of one node, edges shared by two faces are drawn twice.
@@ -328,13 +326,6 @@ void CPreviewPass::CountNameReplaced(std::string_view line) {
 
 CPreviewReader::CPreviewReader(const std::string& sourcePath)
     : m_file(sourcePath, CFile::modeRead | CFile::typeText) {}
-
-bool CPreviewReader::IsAsciiModel() {
-    char head[kAsciiCheckSize];
-    const UINT got = m_file.Read(head, sizeof head);
-    m_file.SeekToBegin();
-    return std::memchr(head, '\0', got) == nullptr;
-}
 
 CPreviewModel CPreviewReader::Read(const CTransformGroup& group, const std::string& modelName,
                                    const std::string& outputName) {

@@ -15,9 +15,6 @@ public:
     // Opens the source for reading (CFileException when it cannot).
     explicit CPreviewReader(const std::string& sourcePath);
 
-    // False when the first 4,096 bytes hold a NUL byte: a run refuses such a source.
-    bool IsAsciiModel();
-
     // One pass over the whole source for group. modelName and outputName are the names a run replaces
     // one with the other; a source that ends inside a block gives the model the run's message for it.
     CPreviewModel Read(const CTransformGroup& group, const std::string& modelName,

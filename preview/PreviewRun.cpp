@@ -4,12 +4,10 @@
 #include "platform/FileSystem.h"
 #include "platform/FormatString.h"
 #include "platform/MessageBox.h"
-#include "platform/SplitPath.h"
 #include "platform/StdioFile.h"
-#include "platform/TextUtil.h"
 #include "preview/PreviewPicture.h"
 #include "preview/PreviewReader.h"
-#include "support/RunLog.h"
+#include "support/QuietLog.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -23,18 +21,6 @@ bool IsPlainNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-';
 }
-
-// The preview writes no run-log record, also where a log is open (the window program's).
-class CSilencedLog {
-public:
-    CSilencedLog() : m_nLevel(std::exchange(theLog.m_nLogLevel, 0)) {}
-    ~CSilencedLog() { theLog.m_nLogLevel = m_nLevel; }
-    CSilencedLog(const CSilencedLog&) = delete;
-    CSilencedLog& operator=(const CSilencedLog&) = delete;
-
-private:
-    int m_nLevel;
-};
 
 void MakeFolder(const std::string& folder) {
     struct stat st {};
@@ -55,10 +41,9 @@ CPreviewRun::CPreviewRun(std::string folder, std::string destDir)
 }
 
 void CPreviewRun::AddSource(const std::string& sourcePath, std::span<const CTransformGroup> table) {
-    const CSilencedLog silenced;
+    // The preview writes no run-log record, also where a log is open (the window program's).
+    const CQuietLog silenced;
     ++m_nSources;
-    const SplitPathParts parts = SplitPath(sourcePath);
-    const std::string modelName = ToLower(parts.fname);
     try {
         CModelRewriter rewriter(sourcePath, m_strDestDir.empty() ? std::string(".") : m_strDestDir,
                                 CProtectedFiles());
@@ -72,17 +57,16 @@ void CPreviewRun::AddSource(const std::string& sourcePath, std::span<const CTran
             const int number = static_cast<int>(i);
             const std::string output =
                 m_strDestDir.empty() ? rewriter.GetOutputFileName() : rewriter.GetOutputPath();
-            if (first && !reader.IsAsciiModel()) {
-                const std::string message =
-                    FormatPlaceholders("Invalid model file (%1) - not an ASCII model file.", modelName);
+            if (first && !rewriter.IsAsciiModel()) {
+                const std::string message = FormatPlaceholders(
+                    "Invalid model file (%1) - not an ASCII model file.", rewriter.GetModelName());
                 AfxMessageBox(message, MB_OK);
                 Fail(sourcePath, number, output, message);
                 return;
             }
             first = false;
-            const std::string fileName = rewriter.GetOutputFileName();
-            const std::string outputName = fileName.substr(0, fileName.size() - parts.ext.size());
-            const CPreviewModel model = reader.Read(group, modelName, outputName);
+            const std::string& outputName = rewriter.GetOutputName();
+            const CPreviewModel model = reader.Read(group, rewriter.GetModelName(), outputName);
             CPreviewEntry entry;
             entry.m_strSource = sourcePath;
             entry.m_strOutput = output;

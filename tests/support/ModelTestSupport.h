@@ -4,7 +4,7 @@
 
 #include "geometry/TransformGroup.h"
 #include "model/ModelRewriter.h"
-#include "support/RunLog.h"
+#include "support/QuietLog.h"
 #include "transformfile/TransformFileLoader.h"
 
 #include <string>
@@ -14,17 +14,6 @@
 // transform is flagged identity, the boxes reach from -999 to 999 and no position is given. Built with
 // the run log silenced, so that a test's log holds only what the rewriter writes; change its values
 // through CQuietLog too.
-class CQuietLog {
-public:
-    CQuietLog() : m_nLevel(std::exchange(theLog.m_nLogLevel, 0)) {}
-    ~CQuietLog() { theLog.m_nLogLevel = m_nLevel; }
-    CQuietLog(const CQuietLog&) = delete;
-    CQuietLog& operator=(const CQuietLog&) = delete;
-
-private:
-    int m_nLevel;
-};
-
 inline CTransformGroup MakeDefaultGroup(const std::string& match, const std::string& substitute = "*") {
     const CQuietLog quiet;
     return DefaultTransformGroup(match, substitute);

@@ -52,8 +52,10 @@ protected:
     // One pass of group over the model, and its picture (checked to be bounded, clean and repeatable).
     CPreviewModel Preview(const std::string& bytes, const CTransformGroup& group = Moving()) {
         WriteFileBytes(m_dir / "model.mdl", bytes);
+        // A run takes every one of these models as an ASCII model.
+        EXPECT_TRUE(
+            CModelRewriter(m_dir / "model.mdl", m_dir.Path().string(), CProtectedFiles()).IsAsciiModel());
         CPreviewReader reader(m_dir / "model.mdl");
-        EXPECT_TRUE(reader.IsAsciiModel());
         CPreviewModel model = reader.Read(group, "model", "model_b");
         m_strPicture = RenderPreviewPicture(model, group, {"model.mdl", "out/model_b.mdl", 0});
         EXPECT_LT(m_strPicture.size(), kPictureLimit);
