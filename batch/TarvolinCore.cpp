@@ -14,18 +14,6 @@
 
 namespace {
 
-// The files of the run that no output may replace, whatever links lead to them.
-CProtectedFiles RunFiles() {
-    CProtectedFiles files;
-    if (theLog.IsOpen()) {
-        files.AddOpenFile(theLog.GetHandle());
-    }
-    if (!g_strLoadedTransformFile.empty()) {
-        files.AddPath(g_strLoadedTransformFile);
-    }
-    return files;
-}
-
 // The files the run writes while it reads its sources: its log, and standard error, where the command
 // line shows messages.
 std::vector<FileIdentity> RunWrites() {
@@ -41,6 +29,17 @@ std::vector<FileIdentity> RunWrites() {
 } // namespace
 
 CTarvolinCore::~CTarvolinCore() = default;
+
+CProtectedFiles CTarvolinCore::RunFiles() {
+    CProtectedFiles files;
+    if (theLog.IsOpen()) {
+        files.AddOpenFile(theLog.GetHandle());
+    }
+    if (!g_strLoadedTransformFile.empty()) {
+        files.AddPath(g_strLoadedTransformFile);
+    }
+    return files;
+}
 
 void CTarvolinCore::OnGo() {
     UpdateData(true);

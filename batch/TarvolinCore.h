@@ -79,7 +79,10 @@ public:
     bool m_bRecordOutputs = false;
 
     CBatchSummary m_lastRun;
-    // The open run log and the loaded transformation file, found when the run starts.
+    // The files of the run that no output may replace, whatever links lead to them: the open run log
+    // and the loaded transformation file.
+    static CProtectedFiles RunFiles();
+    // RunFiles, found when the run starts.
     CProtectedFiles m_runFiles;
     // The files the run writes while it reads its sources (the run log, standard error), found when the
     // run starts.

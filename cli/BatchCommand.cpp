@@ -13,7 +13,6 @@
 #include "platform/SplitPath.h"
 #include "platform/StringTable.h"
 #include "res/Resource.h"
-#include "support/RunLog.h"
 #include "transformfile/TransformTable.h"
 
 #include <cstdio>
@@ -173,11 +172,7 @@ bool CBatchCommand::CreateReport() {
         }
     }
     // The report replaces no file the run reads: a source, the transformation file, the run log.
-    CProtectedFiles readByTheRun;
-    if (theLog.IsOpen()) {
-        readByTheRun.AddOpenFile(theLog.GetHandle());
-    }
-    readByTheRun.AddPath(m_strTransformFile);
+    CProtectedFiles readByTheRun = RunFiles();
     for (const std::string& source : m_arrSourceFiles) {
         readByTheRun.AddPath(source);
     }
