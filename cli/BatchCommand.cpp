@@ -34,11 +34,6 @@ int OnlineProcessors() {
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
-void PrintLine(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
 } // namespace
 
 CBatchCommand::CBatchCommand(const CCommandLine& commandLine)
@@ -59,15 +54,15 @@ std::unique_ptr<IBatchProgress> CBatchCommand::CreateProgressWindow(const std::s
 }
 
 ExitStatus CBatchCommand::Run() {
-    const std::string transformFile = TransformFilePath(m_commandLine.m_strTransformFile);
-    if (!CanReadTransformFile(transformFile)) {
-        m_console.Message("cannot read the transformation file " + transformFile);
+    const std::optional<std::string> transformFile =
+        ReadableTransformFile(m_commandLine.m_strTransformFile, m_console);
+    if (!transformFile) {
         return ExitStatus::Usage;
     }
-    m_strTransformFile = transformFile;
+    m_strTransformFile = *transformFile;
     const bool writesNothing = m_commandLine.m_bDryRun || m_commandLine.m_bPreview;
-    m_nRejectedGroups =
-        ::LoadTransformationFile(*this, transformFile, writesNothing ? LogOpening::Leave : LogOpening::Open);
+    m_nRejectedGroups = ::LoadTransformationFile(*this, m_strTransformFile,
+                                                 writesNothing ? LogOpening::Leave : LogOpening::Open);
     if (m_commandLine.m_bList) {
         return ListTransforms();
     }
@@ -75,7 +70,7 @@ ExitStatus CBatchCommand::Run() {
         m_strDestDir = m_commandLine.m_strDestDir;
     }
     if (m_commandLine.m_bPreview) {
-        return RunPreview(m_commandLine, transformFile, m_strDestDir, m_nRejectedGroups);
+        return RunPreview(m_commandLine, m_strTransformFile, m_strDestDir, m_nRejectedGroups);
     }
     if (m_strDestDir.empty()) {
         m_console.Message("No destination directory selected.");

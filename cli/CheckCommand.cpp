@@ -8,12 +8,13 @@
 #include <cstdio>
 
 ExitStatus RunCheck(const CCommandLine& commandLine) {
-    const std::string transformFile = TransformFilePath(commandLine.m_strTransformFile);
-    if (!CanReadTransformFile(transformFile)) {
-        CConsole(false).Message("cannot read the transformation file " + transformFile);
+    CConsole console(false);
+    const std::optional<std::string> transformFile =
+        ReadableTransformFile(commandLine.m_strTransformFile, console);
+    if (!transformFile) {
         return ExitStatus::Usage;
     }
-    CJobCheck check(transformFile);
+    CJobCheck check(*transformFile);
     check.CheckTransformFile();
     const std::optional<std::string> destDir =
         commandLine.m_bHasDestDir ? std::optional<std::string>(commandLine.m_strDestDir) : std::nullopt;
@@ -22,13 +23,10 @@ ExitStatus RunCheck(const CCommandLine& commandLine) {
     } else if (destDir) {
         check.CheckDestination(destDir);
     }
-    // Findings name the file as the user gave it.
-    const std::string shownFile =
-        commandLine.m_strTransformFile.empty() ? transformFile : commandLine.m_strTransformFile;
+    const std::string shownFile = ShownTransformFile(commandLine.m_strTransformFile, *transformFile);
     const std::vector<CJobFinding> findings = check.GetFindings();
     for (const CJobFinding& finding : findings) {
-        const std::string line = finding.Format(shownFile) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        PrintLine(finding.Format(shownFile));
     }
     std::fflush(stdout);
     return findings.empty() ? ExitStatus::Success : ExitStatus::Failure;

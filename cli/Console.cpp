@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <string>
 
+void PrintLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 void CConsole::Message(std::string_view text) {
     EraseBar();
     std::string line = "tarvolin-batch: ";

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// A line of the program's results on standard output (buffered; flush when done).
+void PrintLine(std::string_view line);
+
 class CConsole {
 public:
     // showBar: standard error is a terminal and --quiet was not given.

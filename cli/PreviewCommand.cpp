@@ -1,6 +1,8 @@
 #include "cli/PreviewCommand.h"
 
+#include "cli/Console.h"
 #include "cli/SourceList.h"
+#include "cli/TransformFileArgument.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBox.h"
 #include "preview/PreviewRun.h"
@@ -21,9 +23,7 @@ ExitStatus RunPreview(const CCommandLine& commandLine, const std::string& transf
         for (const std::string& source : sources) {
             preview.AddSource(source, TransformTable());
         }
-        const std::string index = preview.WriteIndex(
-            commandLine.m_strTransformFile.empty() ? transformFile : commandLine.m_strTransformFile);
-        std::printf("%s\n", index.c_str());
+        PrintLine(preview.WriteIndex(ShownTransformFile(commandLine.m_strTransformFile, transformFile)));
         std::fflush(stdout);
         return preview.HasFailures() || rejectedGroups > 0 ? ExitStatus::Failure : ExitStatus::Success;
     } catch (const CFileException& error) {

@@ -16,7 +16,16 @@ std::string TransformFilePath(const std::string& given) {
     return error ? given : absolute.string();
 }
 
-bool CanReadTransformFile(const std::string& path) {
+std::optional<std::string> ReadableTransformFile(const std::string& given, CConsole& console) {
+    std::string path = TransformFilePath(given);
     CStdioFile file;
-    return file.Open(path, CFile::modeRead | CFile::typeText) != 0;
+    if (file.Open(path, CFile::modeRead | CFile::typeText) == 0) {
+        console.Message("cannot read the transformation file " + path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string ShownTransformFile(const std::string& given, const std::string& path) {
+    return given.empty() ? path : given;
 }
