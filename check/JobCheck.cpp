@@ -20,9 +20,16 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kGlobalKeys = {kSourceDirKey, kDestDirKey, kTransformCountKey,
                                                          kLogFileNameKey, kLogLevelKey};
-constexpr std::array<std::string_view, 14> kGroupKeys = {
-    kMatchKey, kSubstituteKey, "scale",      "rotate",   "translate", "minimum",   "maximum",
-    "tscale",  "trotate",      "ttranslate", "tminimum", "tmaximum",  kTBitmapKey, "position"};
+// The keys of a group in the order a load reads them.
+constexpr std::array<std::string_view, kNumberKeys.size() + 4> kGroupKeys = [] {
+    std::array<std::string_view, kNumberKeys.size() + 4> keys{kMatchKey, kSubstituteKey};
+    for (std::size_t i = 0; i < kNumberKeys.size(); ++i) {
+        keys[2 + i] = kNumberKeys[i].key;
+    }
+    keys[kNumberKeys.size() + 2] = kTBitmapKey;
+    keys[kNumberKeys.size() + 3] = kPositionKey.key;
+    return keys;
+}();
 
 // The transforms a group skips when they are within 0.0001 of the identity.
 struct SkippableTransform {

@@ -73,8 +73,6 @@ void Section(std::string& html, std::size_t index, const CPreviewEntry& entry) {
     }
     if (!entry.m_strPicture.empty()) {
         html += "<p>" + CountsLine(entry.m_counts) + "</p>\n";
-    }
-    if (!entry.m_strPicture.empty()) {
         // Loaded as they scroll into view: a large run has hundreds of pictures.
         html += "<img loading=\"lazy\" src=\"" + XmlText(entry.m_strPicture) + "\" alt=\"Preview of " +
                 XmlText(entry.m_strSource, kNameChars) + " with group " + GroupName(entry) + "\">\n";

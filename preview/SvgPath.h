@@ -14,7 +14,6 @@ public:
     void Square(int x, int y, int size);
     void Segment(int x0, int y0, int x1, int y1);
 
-    bool IsEmpty() const { return m_strData.empty(); }
     // <path d="..." attributes/>, nothing when the path is empty.
     void WriteTo(std::string& svg, std::string_view attributes) const;
 
