@@ -1,6 +1,7 @@
 // The source files' side of CJobCheck: what each group selects and what each output would replace.
 #include "check/JobCheck.h"
 #include "model/ModelRewriter.h"
+#include "platform/AtomicOutputFile.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "support/RunLog.h"
@@ -11,21 +12,18 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Identity = std::pair<dev_t, ino_t>;
-
 // The file at path, through links (follow) or the entry itself.
-std::optional<Identity> IdentityOf(const std::string& path, bool follow) {
+std::optional<FileIdentity> IdentityOf(const std::string& path, bool follow) {
     struct stat info {};
     if ((follow ? FileSystem().Stat(path, info) : FileSystem().LinkStat(path, info)) != 0) {
         return std::nullopt;
     }
-    return Identity{info.st_dev, info.st_ino};
+    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 fs::path NormalPath(const std::string& path) {
@@ -111,10 +109,10 @@ void CJobCheck::CheckOutputs(const std::string& destDir, const std::vector<std::
 
     // What an output must not be (the rewriter refuses it, also through a link), and the sources it
     // would replace (the entry at its path itself: a link there is replaced, never its target).
-    const std::optional<Identity> transformFile = IdentityOf(m_strPath, true);
+    const std::optional<FileIdentity> transformFile = IdentityOf(m_strPath, true);
     const std::string runLogPath = CRunLog::FileNameFor(m_strLogFileName);
-    const std::optional<Identity> runLog = IdentityOf(runLogPath, true);
-    std::map<Identity, std::string> sourceEntries;
+    const std::optional<FileIdentity> runLog = IdentityOf(runLogPath, true);
+    std::map<FileIdentity, std::string> sourceEntries;
     for (const std::string& source : readable) {
         if (const auto entry = IdentityOf(source, false)) {
             sourceEntries.try_emplace(*entry, source);
@@ -130,7 +128,7 @@ void CJobCheck::CheckOutputs(const std::string& destDir, const std::vector<std::
         const std::string head = pair.source + " -> " + pair.output + ": ";
         const auto add = [&](const std::string& text) { Add(line, group.section, key, head + text); };
         if (!destDir.empty()) {
-            const std::optional<Identity> target = IdentityOf(pair.output, true);
+            const std::optional<FileIdentity> target = IdentityOf(pair.output, true);
             const bool isRunLog =
                 target ? target == runLog : !runLog && NormalPath(pair.output) == NormalPath(runLogPath);
             // A refused output is never written, so it neither replaces nor clashes with anything.

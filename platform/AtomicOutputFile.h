@@ -9,6 +9,7 @@
 
 #include "platform/StdioFile.h"
 
+#include <compare>
 #include <span>
 #include <string>
 #include <sys/stat.h>
@@ -18,7 +19,7 @@
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    auto operator<=>(const FileIdentity&) const = default;
 };
 
 class CAtomicOutputFile : public CStdioFile {
