@@ -91,6 +91,14 @@ private:
     void TransformVertexLine(std::string_view line);
     void TransformTextureVertexLine(std::string_view line);
     void TransformPositionLine(std::string_view line);
+    // One vertex, texture-vertex or position line into every output. The first output of each share
+    // computes it (compute(channel, row) gives the outcome) and writes it formatted where
+    // rewrites(outcome), else as read; the outputs that share its work take the same bytes. Each output
+    // counts the outcome, then heard(outcome) runs.
+    template <typename Outcome, typename Rewrites, typename Compute, typename Heard>
+    void WriteComputedLine(std::string_view line, const std::vector<std::size_t>& shares,
+                           std::array<Outcome, kMaxOutputsPerPass>& outcomes, const CFixedLineFormat& format,
+                           Rewrites&& rewrites, Compute&& compute, Heard&& heard);
     // Before any bitmap line of the first pass, a later group would compare texture vertices with the
     // last bitmap name of the whole file, which is not known yet: such groups leave this pass.
     void LeaveBitmapCarryOverToALaterPass();

@@ -179,76 +179,62 @@ void CModelRewriter::LeaveBitmapCarryOverToALaterPass() {
 
 void CModelRewriter::TransformVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
-    auto& written = m_written;
-    auto& outcomes = m_vertexOutcomes;
-    ForEachOutput([&](COutputChannel& channel, std::size_t c) {
-        const std::size_t share = m_vertexShare[c];
-        if (share == c) {
-            Row p;
-            outcomes[c] = channel.Rules().Vertex(numbers, p);
-            if (outcomes[c] == EVertexLine::Moved) {
-                written[c] = channel.WriteFormatted(VertexLineFormat(), p);
-            } else {
-                // A line the group does not move is written byte for byte as read.
-                channel.WriteLine(line);
-            }
-        } else if (outcomes[share] == EVertexLine::Moved) {
-            channel.WriteBytes(written[share]);
-        } else {
-            channel.WriteLine(line);
-        }
-        Tally(channel.Counts(), outcomes[share]);
-    });
+    WriteComputedLine(
+        line, m_vertexShare, m_vertexOutcomes, VertexLineFormat(),
+        [](EVertexLine outcome) { return outcome == EVertexLine::Moved; },
+        [&numbers](COutputChannel& channel, Row& p) { return channel.Rules().Vertex(numbers, p); },
+        [](EVertexLine) {});
 }
 
 void CModelRewriter::TransformTextureVertexLine(std::string_view line) {
     CLineNumbers numbers(line);
-    auto& written = m_written;
-    auto& outcomes = m_textureOutcomes;
-    ForEachOutput([&](COutputChannel& channel, std::size_t c) {
-        const std::size_t share = m_textureShare[c];
-        if (share == c) {
-            Row t;
-            outcomes[c] = channel.Rules().TextureVertex(numbers, m_strBitmap, t);
-            if (outcomes[c] == ETextureVertexLine::Moved) {
-                written[c] = channel.WriteFormatted(VertexLineFormat(), t);
-            } else {
-                channel.WriteLine(line);
+    WriteComputedLine(
+        line, m_textureShare, m_textureOutcomes, VertexLineFormat(),
+        [](ETextureVertexLine outcome) { return outcome == ETextureVertexLine::Moved; },
+        [this, &numbers](COutputChannel& channel, Row& t) {
+            return channel.Rules().TextureVertex(numbers, m_strBitmap, t);
+        },
+        [this, line](ETextureVertexLine outcome) {
+            if (outcome == ETextureVertexLine::OtherBitmap) {
+                theLog.WriteLine(2, "Texture skipping bitmap ", m_strBitmap);
+            } else if (outcome == ETextureVertexLine::OutsideBox) {
+                theLog.WriteLine(2, "Texture vertex out of range ", line);
             }
-        } else if (outcomes[share] == ETextureVertexLine::Moved) {
-            channel.WriteBytes(written[share]);
-        } else {
-            channel.WriteLine(line);
-        }
-        Tally(channel.Counts(), outcomes[share]);
-        if (outcomes[share] == ETextureVertexLine::OtherBitmap) {
-            theLog.WriteLine(2, "Texture skipping bitmap ", m_strBitmap);
-        } else if (outcomes[share] == ETextureVertexLine::OutsideBox) {
-            theLog.WriteLine(2, "Texture vertex out of range ", line);
-        }
-    });
+        });
 }
 
 void CModelRewriter::TransformPositionLine(std::string_view line) {
     CLineNumbers numbers(PositionNumbersText(line));
-    auto& written = m_written;
-    auto& outcomes = m_positionOutcomes;
+    WriteComputedLine(
+        line, m_positionShare, m_positionOutcomes, PositionLineFormat(),
+        [](EPositionLine outcome) { return outcome != EPositionLine::Unparsed; },
+        [&numbers](COutputChannel& channel, Row& p) { return channel.Rules().Position(numbers, p); },
+        [](EPositionLine) {});
+}
+
+template <typename Outcome, typename Rewrites, typename Compute, typename Heard>
+void CModelRewriter::WriteComputedLine(std::string_view line, const std::vector<std::size_t>& shares,
+                                       std::array<Outcome, kMaxOutputsPerPass>& outcomes,
+                                       const CFixedLineFormat& format, Rewrites&& rewrites, Compute&& compute,
+                                       Heard&& heard) {
     ForEachOutput([&](COutputChannel& channel, std::size_t c) {
-        const std::size_t share = m_positionShare[c];
+        const std::size_t share = shares[c];
         if (share == c) {
-            Row p;
-            outcomes[c] = channel.Rules().Position(numbers, p);
-            if (outcomes[c] == EPositionLine::Unparsed) {
-                channel.WriteLine(line);
+            Row row;
+            outcomes[c] = compute(channel, row);
+            if (rewrites(outcomes[c])) {
+                m_written[c] = channel.WriteFormatted(format, row);
             } else {
-                written[c] = channel.WriteFormatted(PositionLineFormat(), p);
+                // A line the group does not rewrite is written byte for byte as read.
+                channel.WriteLine(line);
             }
-        } else if (outcomes[share] == EPositionLine::Unparsed) {
-            channel.WriteLine(line);
+        } else if (rewrites(outcomes[share])) {
+            channel.WriteBytes(m_written[share]);
         } else {
-            channel.WriteBytes(written[share]);
+            channel.WriteLine(line);
         }
         Tally(channel.Counts(), outcomes[share]);
+        heard(outcomes[share]);
     });
 }
 
