@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,17 @@ protected:
     CChildResult Run(std::vector<std::string> args, const std::function<void(int)>& onTick = {}) {
         args.insert(args.begin(), TARVOLIN_BATCH_PATH);
         return RunChild(args, m_dir.Path().string(), onTick);
+    }
+
+    // A model big enough for a signal to land while it is rewritten, and its output under scale (2,2,2).
+    static std::pair<std::string, std::string> BigModel() {
+        std::string big = "node big\r\n  verts 400000\r\n";
+        std::string bigOutput = big;
+        for (int i = 0; i < 400000; ++i) {
+            big += "    1.25 2.5 3.75\r\n";
+            bigOutput += "    2.5000000 5.0000000 7.5000000\r\n";
+        }
+        return {big, bigOutput};
     }
 
     std::string Log() const { return ReadFileBytes(m_dir.Path() / "run.log"); }
@@ -174,12 +186,7 @@ TEST_F(BatchCliTest, HelpAndVersionNeedNothingElse) {
 // Ctrl-C during the run is Cancel: the file in progress is finished, later ones are not touched.
 TEST_F(BatchCliTest, AnInterruptDuringAFileCancelsTheRest) {
     const std::string transforms = WriteTransforms(1, "[s0]\nmatch=*\nsubstitute=*_x\nscale=(2,2,2)\n");
-    std::string big = "node big\r\n  verts 400000\r\n";
-    std::string bigOutput = "node big\r\n  verts 400000\r\n";
-    for (int i = 0; i < 400000; ++i) {
-        big += "    1.25 2.5 3.75\r\n";
-        bigOutput += "    2.5000000 5.0000000 7.5000000\r\n";
-    }
+    const auto [big, bigOutput] = BigModel();
     std::vector<std::string> args = {"-t",
                                      transforms,
                                      "-d",
@@ -274,12 +281,7 @@ TEST_F(BatchCliTest, JobsMustBeAWholeNumberFromOne) {
 // ends as a cancelled one.
 TEST_F(BatchCliTest, AnInterruptWithTwoJobsFinishesTheFilesInFlight) {
     const std::string transforms = WriteTransforms(1, "[s0]\nmatch=*\nsubstitute=*_x\nscale=(2,2,2)\n");
-    std::string big = "node big\r\n  verts 400000\r\n";
-    std::string bigOutput = "node big\r\n  verts 400000\r\n";
-    for (int i = 0; i < 400000; ++i) {
-        big += "    1.25 2.5 3.75\r\n";
-        bigOutput += "    2.5000000 5.0000000 7.5000000\r\n";
-    }
+    const auto [big, bigOutput] = BigModel();
     std::vector<std::string> args = {"-j", "2", "-t", transforms, "-d", m_dir / "out"};
     for (const char* name : {"big1.mdl", "big2.mdl", "big3.mdl", "big4.mdl"}) {
         args.push_back(Source(name, big));
